@@ -1,0 +1,96 @@
+#include "engine/core/Trace.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct TraceState {
+    std::recursive_mutex mutex;
+    std::FILE* file = nullptr;
+    std::int64_t frame = 0;
+    double gameTime = 0.0;
+    std::function<void(const TraceRecord&, const std::string&)> listener;
+    int logSink = 0;
+};
+
+TraceState& state() {
+    static TraceState s;
+    return s;
+}
+
+// Log lines become trace records while a trace is open.
+void onLog(LogLevel level, std::string_view text) {
+    TraceRecord r("log");
+    r.add("level", logLevelName(level)).add("text", text);
+    Trace::write(r);
+}
+
+}  // namespace
+
+bool Trace::open(const std::string& path) {
+    TraceState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = std::fopen(path.c_str(), "wb");
+    if (!s.file) {
+        Log::error("cannot open the trace file " + path);
+        return false;
+    }
+    if (!s.logSink) s.logSink = Log::addSink(onLog);
+    return true;
+}
+
+void Trace::close() {
+    TraceState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    if (s.logSink && !s.listener) {
+        Log::removeSink(s.logSink);
+        s.logSink = 0;
+    }
+}
+
+bool Trace::isOpen() {
+    std::lock_guard lock(state().mutex);
+    return state().file != nullptr;
+}
+
+void Trace::write(const TraceRecord& record) {
+    TraceState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.file && !s.listener) return;
+    std::string line = "{\"frame\":" + std::to_string(s.frame) + ",\"t\":" + TraceRecord::formatNumber(s.gameTime) +
+                       ",\"kind\":";
+    TraceRecord::appendQuoted(line, record.kind());
+    line += record.fields();
+    line += "}\n";
+    if (s.file) {
+        std::fwrite(line.data(), 1, line.size(), s.file);
+        std::fflush(s.file);
+    }
+    if (s.listener) s.listener(record, line);
+}
+
+void Trace::setMoment(std::int64_t frame, double gameTime) {
+    std::lock_guard lock(state().mutex);
+    state().frame = frame;
+    state().gameTime = gameTime;
+}
+
+void Trace::setListener(std::function<void(const TraceRecord&, const std::string&)> listener) {
+    TraceState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.listener = std::move(listener);
+    if (s.listener && !s.logSink) s.logSink = Log::addSink(onLog);
+    if (!s.listener && !s.file && s.logSink) {
+        Log::removeSink(s.logSink);
+        s.logSink = 0;
+    }
+}
+
+}  // namespace engine

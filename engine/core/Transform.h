@@ -1,0 +1,89 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and its place in the
+// hierarchy. Every scene object has exactly one; it lives inside the GameObject.
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *m_owner; }
+
+    // Local values (relative to the parent)
+    const glm::vec3& localPosition() const { return m_localPosition; }
+    void setLocalPosition(const glm::vec3& p) { m_localPosition = p; }
+    const glm::quat& localRotation() const { return m_localRotation; }
+    void setLocalRotation(const glm::quat& q) { m_localRotation = q; }
+    const glm::vec3& localScale() const { return m_localScale; }
+    void setLocalScale(const glm::vec3& s) { m_localScale = s; }
+    /// Local rotation as Euler angles in degrees (see Math.h for the order).
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(const glm::vec3& degrees);
+
+    // World values
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& worldPosition);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& worldRotation);
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(const glm::vec3& degrees);
+    /// World scale, ignoring any skew from rotated parents.
+    glm::vec3 lossyScale() const;
+
+    // Directions in world space
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    // Matrices and point transforms
+    glm::mat4 localMatrix() const;
+    glm::mat4 localToWorld() const;
+    glm::mat4 worldToLocal() const;
+    glm::vec3 transformPoint(const glm::vec3& localPoint) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& worldPoint) const;
+    glm::vec3 transformDirection(const glm::vec3& localDirection) const;
+
+    // Movement
+    void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
+    /// Turns by `degrees` about `axis`, given in local space (selfSpace) or world space.
+    void rotate(const glm::vec3& axis, float degrees, bool selfSpace = true);
+
+    // Hierarchy
+    Transform* parent() const { return m_parent; }
+    /// Re-parents; with keepWorld the world position, rotation and scale stay as they are.
+    /// nullptr makes it a root of its scene. Refuses (with a log line) to make a cycle.
+    void setParent(Transform* newParent, bool keepWorld = true);
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    Transform* child(int i) const { return m_children.at(static_cast<size_t>(i)); }
+    const std::vector<Transform*>& children() const { return m_children; }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    /// A descendant by a path of names ("Panel/Button"), or nullptr.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& ancestor) const;
+    Transform* root();
+
+private:
+    friend class World;
+    void detachFromParent();
+
+    GameObject* m_owner;
+    glm::vec3 m_localPosition{0.0f};
+    glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_localScale{1.0f};
+    Transform* m_parent = nullptr;  // the hierarchy is owned structure: parents outlive the link
+    std::vector<Transform*> m_children;
+};
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#pragma once
+// The running game's object world: it owns every scene object, runs the hooks of their components
+// in one documented order, and drives the frame loop:
+//
+//   input → physics steps (step hooks, step tweens, simulation, contact hooks) → first-frame hooks
+//   → every-frame hooks → due sequences and delayed calls → tweens → after-frame hooks and virtual
+//   cameras → rendering → end-of-frame waits → deferred destruction
+//
+// One World runs at a time; weak handles resolve against World::current().
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/FieldReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class SceneManager;
+class TemplateInstantiator;
+
+struct WorldOptions {
+    std::filesystem::path assetRoot = "assets";
+    std::uint32_t seed = 1;
+};
+
+class World {
+public:
+    explicit World(const WorldOptions& options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The running world (asserts that there is one).
+    static World& current();
+    static World* currentOrNull();
+
+    // Objects
+    /// A new active object, a root of the active scene or a child of `parent`.
+    GameObject* createObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    /// Destroys the object and its children at the end of this frame. Null and repeated calls are fine.
+    void destroy(GameObject* object);
+    void destroy(const ObjectRef& object) { destroy(object.get()); }
+    /// Removes one component at the end of this frame.
+    void destroy(Component* component);
+    /// Keeps the object's root alive through Single scene loads.
+    void surviveSceneLoads(GameObject* object);
+    GameObject* resolve(ObjectId id) const;
+    Component* resolveComponent(ObjectId id) const;
+    int objectCount() const { return m_objectCount; }
+
+    // Look-ups over every loaded scene, in hierarchy order
+    /// An active object by name, or by a path of names ("Canvas/GameScreen").
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : allRoots()) {
+            if (T* t = root->getComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* root : allRoots()) {
+            for (T* t : root->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        }
+        return out;
+    }
+    /// Roots of every loaded scene: the scenes in load order, each root in order.
+    std::vector<GameObject*> allRoots() const;
+
+    // Templates, assets and scenes
+    AssetDatabase& assets() { return *m_assets; }
+    /// Creates the objects of a template; its root becomes a child of `parent` or a root of the
+    /// active scene. nullptr (logged) when the template is missing or broken.
+    GameObject* instantiate(const TemplateRef& tpl, GameObject* parent = nullptr);
+    GameObject* instantiate(std::string_view templatePath, GameObject* parent = nullptr);
+    SceneManager& scenes() { return *m_scenes; }
+
+    // Time and the frame loop
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Random& random() { return m_random; }
+    RoutineScheduler& routines() { return m_routines; }
+    DelayedCalls& delayedCalls() { return m_delayedCalls; }
+    /// Runs one frame that covers `realSeconds` of real time.
+    void runFrame(double realSeconds);
+    /// Registers a subsystem for the frame phases; the World does not own it.
+    void addSystem(System* system);
+    void removeSystem(System* system);
+    /// The registered system of type T (physics, tweens, cameras), or nullptr.
+    template <class T>
+    T* findSystem() const {
+        for (System* s : m_systems) {
+            if (T* t = dynamic_cast<T*>(s)) return t;
+        }
+        return nullptr;
+    }
+    /// App to the background (true) or back (false): every component's onAppPause.
+    void setAppPaused(bool paused);
+    bool appPaused() const { return m_appPaused; }
+
+    // Hooks raised by the physics layer after a step
+    void dispatchContact(GameObject& object, const Contact& contact);
+    void dispatchTrigger(GameObject& object, const TriggerContact& entry);
+
+    // Scene bookkeeping (used by SceneManager)
+    Scene& createScene(std::string name);
+    Scene* sceneById(std::uint32_t id) const;
+    Scene* activeScene() const { return sceneById(m_activeScene); }
+    void setActiveScene(std::uint32_t id) { m_activeScene = id; }
+    const std::vector<std::unique_ptr<Scene>>& sceneList() const { return m_sceneList; }
+    Scene& persistentScene();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class TemplateInstantiator;
+
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        std::uint64_t serial = 0;
+    };
+    struct ComponentSlot {
+        Component* component = nullptr;
+        std::uint64_t serial = 0;
+    };
+
+    // Ids
+    ObjectId allocateObject(std::unique_ptr<GameObject> object);
+    ObjectId allocateComponent(Component* component);
+
+    // Lifecycle
+    void onAttached(Component& c);
+    void activateTree(GameObject& object);
+    void deactivateTree(GameObject& object);
+    void createAndEnable(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void setComponentEnabled(Component& c, bool enabled);
+    void setObjectActive(GameObject& object, bool active);
+    void flushDestroyed();
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& c);
+    void runStarts();
+    void forLive(void (*hook)(Component&), bool needsStart);
+
+    // Hierarchy
+    void reparent(GameObject& object, GameObject* newParent);
+    void addRoot(GameObject& object, std::uint32_t scene);
+    void removeRoot(GameObject& object);
+    int rootIndex(const GameObject& object) const;
+    void setRootIndex(GameObject& object, int index);
+    void setSceneOfTree(GameObject& object, std::uint32_t scene);
+    /// After deferred destruction: forgets unloaded scenes whose objects are gone.
+    void dropUnloadedScenes();
+
+    World* m_previous = nullptr;
+    std::unique_ptr<AssetDatabase> m_assets;
+    std::unique_ptr<SceneManager> m_scenes;
+    Time m_time;
+    Random m_random;
+    RoutineScheduler m_routines{m_time};
+    DelayedCalls m_delayedCalls{m_time};
+
+    std::vector<ObjectSlot> m_objects;
+    std::vector<std::uint32_t> m_freeObjects;
+    std::vector<ComponentSlot> m_components;
+    std::vector<std::uint32_t> m_freeComponents;
+    int m_objectCount = 0;
+
+    std::vector<Component*> m_live;        // created, enabled and active: the frame hooks' list
+    std::vector<Component*> m_liveSnapshot;
+    std::vector<ObjectId> m_startQueue;
+    std::vector<ObjectId> m_destroyQueue;
+    std::vector<ObjectId> m_destroyComponentQueue;
+    int m_suspendHooks = 0;                // > 0 while a template is being built
+
+    std::vector<std::unique_ptr<Scene>> m_sceneList;
+    std::uint32_t m_nextSceneId = 1;
+    std::uint32_t m_activeScene = 0;
+    std::uint32_t m_persistentScene = 0;
+
+    std::vector<System*> m_systems;
+    bool m_appPaused = false;
+    bool m_tearingDown = false;
+};
+
+}  // namespace engine
