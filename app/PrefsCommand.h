@@ -1,0 +1,17 @@
+#pragma once
+// `twofold prefs dump|get KEY|set KEY int|string VALUE|delete KEY`: the supported way to look at
+// or seed a player's preference store.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// Runs one prefs command over the store in `dataDir`; returns the process exit code
+/// (0 done, 1 key not found for get, 2 bad arguments).
+int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
+                    std::ostream& err);
+
+}  // namespace app
