@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
@@ -64,7 +65,9 @@ void Trace::write(const TraceRecord& record) {
     TraceState& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.file && !s.listener) return;
-    std::string line = "{\"frame\":" + std::to_string(s.frame) + ",\"t\":" + TraceRecord::formatNumber(s.gameTime) +
+    // Game time to the microsecond: summed frame times carry float noise nobody wants to read.
+    double t = std::round(s.gameTime * 1e6) / 1e6;
+    std::string line = "{\"frame\":" + std::to_string(s.frame) + ",\"t\":" + TraceRecord::formatNumber(t) +
                        ",\"kind\":";
     TraceRecord::appendQuoted(line, record.kind());
     line += record.fields();

@@ -1,0 +1,34 @@
+#pragma once
+// Everything the command line decides about one run of the program.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/device/DeviceOptions.h"
+
+namespace app {
+
+struct AppOptions {
+    // How to run
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // stop after this many frames, exit 0
+    double frameTime = 1.0 / 60.0;       // seconds per frame when headless
+    std::optional<std::uint32_t> seed;   // seeds every generator; headless runs are then deterministic
+    std::string scene = "Launch";        // the first scene, "Scene/<name>" under the assets
+
+    // Where things are
+    std::filesystem::path dataDir;    // preference store and other player data
+    std::filesystem::path assetsDir;  // content
+    std::filesystem::path traceFile;  // empty: no trace
+
+    engine::DeviceOptions device;
+
+    // A subcommand instead of a run: "prefs" and its words
+    std::string command;
+    std::vector<std::string> commandArgs;
+};
+
+}  // namespace app

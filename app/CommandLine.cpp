@@ -1,0 +1,107 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Version.h"
+
+namespace app {
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "twofold";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "twofold";
+    }
+    return std::filesystem::current_path() / "twofold-data";
+}
+
+namespace {
+
+// "540x960" → width and height; false when malformed.
+bool parseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        h = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return w > 0 && h > 0;
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    AppOptions o;
+    o.dataDir = defaultDataDir();
+    o.assetsDir = TWOFOLD_SOURCE_ASSETS;
+
+    CLI::App cli{"Twofold: roll the ball, double its number, reach the hole of its value.", "twofold"};
+    cli.set_version_flag("--version", std::string("twofold ") + kVersion);
+    cli.add_flag("--headless", o.headless, "Run without a window or sound device, on a fixed frame time");
+    std::string dataDir, assetsDir, traceFile, screen;
+    cli.add_option("--data-dir", dataDir, "Folder of the player's data (default: " + o.dataDir.string() + ")");
+    cli.add_option("--assets", assetsDir, "Folder of the game's content (default: the repository's assets/)");
+    std::uint32_t seed = 0;
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed every random generator (deterministic headless runs)");
+    std::int64_t frames = 0;
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames and exit 0")->check(CLI::PositiveNumber);
+    cli.add_option("--trace", traceFile, "Write the run's trace, one JSON object per line");
+    cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
+        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--scene", o.scene, "First scene to load (default Launch)");
+    cli.add_option("--platform", o.device.platform, "Behave as this platform")
+        ->check(CLI::IsMember({"desktop", "android", "ios"}));
+    cli.add_option("--device-model", o.device.deviceModel, "Device model text to report");
+    cli.add_option("--screen", screen, "Screen size in pixels, WxH");
+    cli.add_option("--country", o.device.country, "Two-letter country code of the locale");
+
+    CLI::App* prefs = cli.add_subcommand("prefs", "Look at or seed the preference store: dump | get KEY | "
+                                                  "set KEY int|string VALUE | delete KEY");
+    std::vector<std::string> prefsWords;
+    prefs->add_option("words", prefsWords, "The prefs command and its arguments");
+    prefs->add_option("--data-dir", dataDir, "Folder of the player's data");
+    prefs->prefix_command(false);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << cli.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        out << cli.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        out << "twofold " << kVersion << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "twofold: " << e.what() << "\n" << cli.help();
+        return 2;
+    }
+
+    if (!dataDir.empty()) o.dataDir = dataDir;
+    if (!assetsDir.empty()) o.assetsDir = assetsDir;
+    if (!traceFile.empty()) o.traceFile = traceFile;
+    if (*seedOpt) o.seed = seed;
+    if (*framesOpt) o.frames = frames;
+    if (!screen.empty() && !parseSize(screen, o.device.screenWidth, o.device.screenHeight)) {
+        err << "twofold: --screen: expected WxH, got " << screen << "\n" << cli.help();
+        return 2;
+    }
+    if (!o.device.country.empty() && o.device.country.size() != 2) {
+        err << "twofold: --country: expected a two-letter code, got " << o.device.country << "\n" << cli.help();
+        return 2;
+    }
+    if (prefs->parsed()) {
+        o.command = "prefs";
+        o.commandArgs = prefsWords;
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#include "app/TypeRegistration.h"
+
+namespace app {
+
+void registerAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Each subsystem adds its own register call here as it lands.
+}
+
+}  // namespace app

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace app {
+inline constexpr const char* kVersion = TWOFOLD_VERSION;
+}

@@ -1,0 +1,36 @@
+// The twofold program: the game in a window, or headless for tests, bots and benchmarks.
+
+#include <csignal>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/PrefsCommand.h"
+#include "app/Runtime.h"
+
+namespace {
+void onSignal(int) { app::Runtime::requestStopFromSignal(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::ParseResult parsed = app::parseCommandLine(argc, argv, std::cout, std::cerr);
+    if (const int* code = std::get_if<int>(&parsed)) return *code;
+    app::AppOptions& options = std::get<app::AppOptions>(parsed);
+
+    if (options.command == "prefs") {
+#ifdef TWOFOLD_HAS_PREFS_COMMAND
+        return app::runPrefsCommand(options.commandArgs, options.dataDir, std::cout, std::cerr);
+#else
+        std::cerr << "twofold: prefs: this build has no preference store\n";
+        return 2;
+#endif
+    }
+
+    if (!options.headless) {
+        std::cerr << "twofold: no window is available yet; run with --headless\n";
+        return 2;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    app::Runtime runtime(std::move(options));
+    return runtime.run();
+}
