@@ -5,6 +5,9 @@ function(twofold_add_tests name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE twofold_test_support GTest::gtest_main ${T_LIBS})
   twofold_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TWOFOLD_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets;TWOFOLD_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  # Where the built programs and the repository's assets are (the environment may override them).
+  target_compile_definitions(${name} PRIVATE
+    TWOFOLD_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    TWOFOLD_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

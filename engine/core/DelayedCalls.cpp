@@ -37,8 +37,9 @@ int DelayedCalls::count() const {
 void DelayedCalls::runDue() {
     size_t n = m_calls.size();
     for (size_t i = 0; i < n; ++i) {
-        // Index, not reference: a call may schedule more and grow the vector.
-        if (m_calls[i].done || m_calls[i].frame >= m_time.frameCount() || m_time.gameTime() < m_calls[i].due) continue;
+        // Index, not reference: a call may schedule more and grow the vector. The 1e-9 absorbs the
+        // rounding noise of summed frame times.
+        if (m_calls[i].done || m_calls[i].frame >= m_time.frameCount() || m_time.gameTime() + 1e-9 < m_calls[i].due) continue;
         Component* target = detail::resolveComponent(m_calls[i].owner);
         if (!target) {
             m_calls[i].done = true;

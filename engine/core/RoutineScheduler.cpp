@@ -5,6 +5,10 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+// Summed frame times carry rounding noise; a wait of exactly k frames must end on frame k.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : m_entries) {
@@ -86,8 +90,8 @@ bool RoutineScheduler::isDue(const Entry& e) const {
     bool laterFrame = m_time.frameCount() > e.armedFrame;
     switch (w.kind) {
         case Wait::Kind::NextFrame: return laterFrame;
-        case Wait::Kind::GameSeconds: return laterFrame && m_time.gameTime() >= e.until;
-        case Wait::Kind::RealSeconds: return laterFrame && m_time.realTime() >= e.until;
+        case Wait::Kind::GameSeconds: return laterFrame && m_time.gameTime() + kTimeEpsilon >= e.until;
+        case Wait::Kind::RealSeconds: return laterFrame && m_time.realTime() + kTimeEpsilon >= e.until;
         case Wait::Kind::Condition: return laterFrame && (!w.condition || w.condition());
         case Wait::Kind::EndOfFrame: return false;  // handled by runEndOfFrame
         case Wait::Kind::Sequence: {

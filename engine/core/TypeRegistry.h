@@ -41,10 +41,14 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : m_info(&info) {}
 
-    /// A scene-set field read with the readField overload for its type.
-    template <class M>
-    TypeBuilder& field(const std::string& name, M T::*member) {
-        m_info->fields[name] = [member](void* object, const FieldReader& r) { readField(r, self(object)->*member); };
+    /// A scene-set field read with the readField overload for its type. The member may belong to
+    /// a base class of T.
+    template <class M, class C>
+    TypeBuilder& field(const std::string& name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        m_info->fields[name] = [member](void* object, const FieldReader& r) {
+            readField(r, static_cast<C*>(self(object))->*member);
+        };
         return *this;
     }
     /// A field with its own reader.
