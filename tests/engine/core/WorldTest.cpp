@@ -63,8 +63,8 @@ TEST(World, HelloWorld) {
 }
 
 TEST(World, LifecycleOrderOverAFrame) {
+    std::vector<std::string> journal;  // outlives the world, whose teardown still logs hooks
     SceneTestContext ctx;
-    std::vector<std::string> journal;
     GameObject* o = ctx.world().createObject("O");
     o->addComponent<HookRecorder>(&journal);
     ctx.frames(2);  // 1/60 s per frame: no step in the first frame, one in the second (0.0333 s)
@@ -81,8 +81,8 @@ TEST(World, LifecycleOrderOverAFrame) {
 }
 
 TEST(World, AwakeOnlyWhenFirstActiveAndEnableFollowsTheFlag) {
+    std::vector<std::string> journal;  // outlives the world, whose teardown still logs hooks
     SceneTestContext ctx;
-    std::vector<std::string> journal;
     GameObject* parent = ctx.world().createObject("Parent");
     parent->setActive(false);
     GameObject* child = ctx.world().createObject("Child", parent);
@@ -111,8 +111,8 @@ TEST(World, CreatedAndDestroyedInOneFrameNeverStarts) {
             world().destroy(o);
         }
     };
+    std::vector<std::string> journal;  // outlives the world, whose teardown still logs hooks
     SceneTestContext ctx;
-    std::vector<std::string> journal;
     ctx.world().createObject("Spawner")->addComponent<Spawner>()->journal = &journal;
     ctx.frames(3);
     EXPECT_EQ(journal, (std::vector<std::string>{"r.create", "r.enable", "r.disable", "r.destroy"}));
@@ -150,8 +150,8 @@ TEST(World, AStaleHandleNeverResolvesToANewObjectInTheSameSlot) {
 }
 
 TEST(World, RemovingAComponentIsDeferredToo) {
+    std::vector<std::string> journal;  // outlives the world, whose teardown still logs hooks
     SceneTestContext ctx;
-    std::vector<std::string> journal;
     GameObject* o = ctx.world().createObject("O");
     auto* rec = o->addComponent<HookRecorder>(&journal);
     engine::ComponentRef<HookRecorder> ref = rec;
@@ -225,8 +225,8 @@ TEST(World, EnablingDuringAFrameStartsNextFrame) {
             if (auto* t = target.get()) t->setEnabled(true);
         }
     };
+    std::vector<std::string> journal;  // outlives the world, whose teardown still logs hooks
     SceneTestContext ctx;
-    std::vector<std::string> journal;
     GameObject* o = ctx.world().createObject("O");
     auto* e = o->addComponent<Enabler>();
     auto* rec = o->addComponent<HookRecorder>(&journal);
