@@ -61,8 +61,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_option("--screen", screen, "Screen size in pixels, WxH");
     cli.add_option("--country", o.device.country, "Two-letter country code of the locale");
 
-    CLI::App* prefs = cli.add_subcommand("prefs", "Look at or seed the preference store: dump | get KEY | "
-                                                  "set KEY int|string VALUE | delete KEY");
+    CLI::App* prefs = cli.add_subcommand("prefs",
+                                         "Look at or seed the preference store: dump | get KEY | "
+                                         "set KEY int|string VALUE | delete KEY");
     std::vector<std::string> prefsWords;
     prefs->add_option("words", prefsWords, "The prefs command and its arguments");
     prefs->add_option("--data-dir", dataDir, "Folder of the player's data");

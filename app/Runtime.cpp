@@ -42,8 +42,8 @@ Runtime::Runtime(AppOptions options) : m_options(std::move(options)) {
     worldOptions.seed = m_options.seed ? *m_options.seed : clockSeed();
     m_world = std::make_unique<engine::World>(worldOptions);
 
-    engine::Log::info(std::string("twofold ") + kVersion + (m_options.headless ? " headless" : " window") +
-                      ", seed " + std::to_string(worldOptions.seed));
+    engine::Log::info(std::string("twofold ") + kVersion + (m_options.headless ? " headless" : " window") + ", seed " +
+                      std::to_string(worldOptions.seed));
     if (!m_world->scenes().load(m_options.scene)) engine::Log::error("the run goes on without a first scene");
 }
 

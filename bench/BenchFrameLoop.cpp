@@ -1,9 +1,9 @@
 // Frame loop and template instantiation costs of the scene-object runtime.
 
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -28,20 +28,25 @@ std::filesystem::path benchAssets() {
     out << R"({"objects":[{"name":"Root","children":[)";
     for (int i = 0; i < 199; ++i) {
         if (i) out << ',';
-        out << R"({"name":"Item)" << i << R"(","position":[)" << i << R"(,0,0],"components":[{"type":"BenchCounter","fields":{"speed":2}}]})";
+        out << R"({"name":"Item)" << i << R"(","position":[)" << i
+            << R"(,0,0],"components":[{"type":"BenchCounter","fields":{"speed":2}}]})";
     }
     out << "]}]}";
     return root;
 }
 
-void registerTypes() { engine::TypeRegistry::instance().component<Counter>("BenchCounter").field("speed", &Counter::speed); }
+void registerTypes() {
+    engine::TypeRegistry::instance().component<Counter>("BenchCounter").field("speed", &Counter::speed);
+}
 
 void BM_FrameLoop(benchmark::State& state) {
     engine::Log::setEcho(false);
     engine::World world;
-    for (int i = 0; i < state.range(0); ++i) world.createObject("O")->addComponent<Counter>();
+    for (int i = 0; i < state.range(0); ++i)
+        world.createObject("O")->addComponent<Counter>();
     world.runFrame(1.0 / 60.0);
-    for (auto _ : state) world.runFrame(1.0 / 60.0);
+    for (auto _ : state)
+        world.runFrame(1.0 / 60.0);
     state.SetLabel(std::to_string(state.range(0)) + " objects with an every-frame hook");
 }
 BENCHMARK(BM_FrameLoop)->Arg(0)->Arg(1000);

@@ -37,7 +37,9 @@ public:
     World& world() const;
     ObjectId id() const { return m_id; }
     template <class T>
-    ComponentRef<T> refAs(const T* self) const { return ComponentRef<T>(self); }
+    ComponentRef<T> refAs(const T* self) const {
+        return ComponentRef<T>(self);
+    }
 
     // Enabled state
     bool enabled() const { return m_enabled; }
@@ -90,7 +92,7 @@ private:
     bool m_startQueued = false;
     bool m_destroyQueued = false;
     bool m_destroyed = false;
-    int m_liveIndex = -1;          // place in the world's list of live components
+    int m_liveIndex = -1;  // place in the world's list of live components
 };
 
 }  // namespace engine

@@ -39,7 +39,8 @@ void DelayedCalls::runDue() {
     for (size_t i = 0; i < n; ++i) {
         // Index, not reference: a call may schedule more and grow the vector. The 1e-9 absorbs the
         // rounding noise of summed frame times.
-        if (m_calls[i].done || m_calls[i].frame >= m_time.frameCount() || m_time.gameTime() + 1e-9 < m_calls[i].due) continue;
+        if (m_calls[i].done || m_calls[i].frame >= m_time.frameCount() || m_time.gameTime() + 1e-9 < m_calls[i].due)
+            continue;
         Component* target = detail::resolveComponent(m_calls[i].owner);
         if (!target) {
             m_calls[i].done = true;

@@ -130,7 +130,8 @@ void readVector(const FieldReader& r, V& out) {
         r.error("expected an array of " + std::to_string(N) + " numbers");
         return;
     }
-    for (int i = 0; i < N; ++i) out[i] = static_cast<float>(r.at(static_cast<size_t>(i)).number(out[i]));
+    for (int i = 0; i < N; ++i)
+        out[i] = static_cast<float>(r.at(static_cast<size_t>(i)).number(out[i]));
 }
 }  // namespace
 

@@ -5,9 +5,9 @@
 // {"asset": "Path"} to a data asset. Problems are logged with the template and field named.
 
 #include <memory>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -123,7 +123,8 @@ void readField(const FieldReader& r, std::vector<E>& out) {
         return;
     }
     out.resize(r.size());
-    for (size_t i = 0; i < out.size(); ++i) readField(r.at(i), out[i]);
+    for (size_t i = 0; i < out.size(); ++i)
+        readField(r.at(i), out[i]);
 }
 
 }  // namespace engine
@@ -132,7 +133,7 @@ namespace engine {
 
 /// Enumerations are written as their integer values.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void readField(const FieldReader& r, E& out) {
     out = static_cast<E>(static_cast<int>(r.number(static_cast<double>(static_cast<int>(out)))));
 }

@@ -13,7 +13,8 @@ Scene* GameObject::scene() const { return m_world->sceneById(m_scene); }
 
 std::string GameObject::path() const {
     std::string p = m_name;
-    for (const Transform* t = m_transform.parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+    for (const Transform* t = m_transform.parent(); t; t = t->parent())
+        p = t->gameObject().name() + "/" + p;
     return p;
 }
 

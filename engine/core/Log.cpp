@@ -30,10 +30,14 @@ LogState& state() {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -46,7 +50,8 @@ void Log::write(LogLevel level, std::string_view text) {
     if (s.echo && level >= s.echoLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), static_cast<int>(text.size()), text.data());
     }
-    for (const SinkEntry& e : s.sinks) e.sink(level, text);
+    for (const SinkEntry& e : s.sinks)
+        e.sink(level, text);
     s.writing = false;
 }
 

@@ -42,8 +42,8 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
 
-        Wait wait;               // set by the awaiter the sequence suspended on
-        std::uint64_t id = 0;    // the scheduler's id, once started
+        Wait wait;             // set by the awaiter the sequence suspended on
+        std::uint64_t id = 0;  // the scheduler's id, once started
     };
     using Handle = std::coroutine_handle<promise_type>;
 

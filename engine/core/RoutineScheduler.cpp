@@ -89,11 +89,16 @@ bool RoutineScheduler::isDue(const Entry& e) const {
     const Wait& w = e.handle.promise().wait;
     bool laterFrame = m_time.frameCount() > e.armedFrame;
     switch (w.kind) {
-        case Wait::Kind::NextFrame: return laterFrame;
-        case Wait::Kind::GameSeconds: return laterFrame && m_time.gameTime() + kTimeEpsilon >= e.until;
-        case Wait::Kind::RealSeconds: return laterFrame && m_time.realTime() + kTimeEpsilon >= e.until;
-        case Wait::Kind::Condition: return laterFrame && (!w.condition || w.condition());
-        case Wait::Kind::EndOfFrame: return false;  // handled by runEndOfFrame
+        case Wait::Kind::NextFrame:
+            return laterFrame;
+        case Wait::Kind::GameSeconds:
+            return laterFrame && m_time.gameTime() + kTimeEpsilon >= e.until;
+        case Wait::Kind::RealSeconds:
+            return laterFrame && m_time.realTime() + kTimeEpsilon >= e.until;
+        case Wait::Kind::Condition:
+            return laterFrame && (!w.condition || w.condition());
+        case Wait::Kind::EndOfFrame:
+            return false;  // handled by runEndOfFrame
         case Wait::Kind::Sequence: {
             Entry* target = find(w.sequence);
             return !target || target->done;

@@ -15,7 +15,8 @@ Scene* SceneManager::load(std::string_view name, SceneLoadMode mode) {
         return nullptr;
     }
     if (mode == SceneLoadMode::Single) {
-        for (Scene* s : loaded()) unloadScene(*s);
+        for (Scene* s : loaded())
+            unloadScene(*s);
     }
     Scene& scene = m_world.createScene(std::string(name));
     m_world.setActiveScene(scene.id);
@@ -23,7 +24,8 @@ Scene* SceneManager::load(std::string_view name, SceneLoadMode mode) {
     builder.instantiateScene(path, scene);
     // Listeners may load or unload scenes themselves: call a copy.
     auto listeners = m_loaded;
-    for (auto& [id, f] : listeners) f(scene, mode);
+    for (auto& [id, f] : listeners)
+        f(scene, mode);
     return &scene;
 }
 
@@ -40,9 +42,11 @@ bool SceneManager::unload(std::string_view name) {
 
 void SceneManager::unloadScene(Scene& scene) {
     scene.loaded = false;
-    for (GameObject* root : scene.roots) m_world.destroy(root);
+    for (GameObject* root : scene.roots)
+        m_world.destroy(root);
     auto listeners = m_unloaded;
-    for (auto& [id, f] : listeners) f(scene);
+    for (auto& [id, f] : listeners)
+        f(scene);
 }
 
 Scene* SceneManager::find(std::string_view name) const {

@@ -94,7 +94,8 @@ GameObject* TemplateInstantiator::build(const nlohmann::json& entry, GameObject*
         }
     }
     if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array()) {
-        for (const nlohmann::json& k : *kids) build(k, object, context, depth);
+        for (const nlohmann::json& k : *kids)
+            build(k, object, context, depth);
     }
     return object;
 }
@@ -136,12 +137,14 @@ GameObject* TemplateInstantiator::buildNested(const nlohmann::json& entry, GameO
         }
     }
     if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array()) {
-        for (const nlohmann::json& k : *kids) build(k, root, outer, depth);
+        for (const nlohmann::json& k : *kids)
+            build(k, root, outer, depth);
     }
     return root;
 }
 
-void TemplateInstantiator::applyObjectValues(const nlohmann::json& entry, GameObject& object, const std::string& where) {
+void TemplateInstantiator::applyObjectValues(const nlohmann::json& entry, GameObject& object,
+                                             const std::string& where) {
     if (auto n = entry.find("name"); n != entry.end() && n->is_string()) object.setName(n->get<std::string>());
     if (auto t = entry.find("tag"); t != entry.end() && t->is_string()) object.setTag(t->get<std::string>());
     if (auto a = entry.find("active"); a != entry.end() && a->is_boolean()) object.setActive(a->get<bool>());
@@ -181,7 +184,8 @@ void TemplateInstantiator::applyFields() {
 
 void TemplateInstantiator::activate(const std::vector<GameObject*>& roots) {
     std::vector<ObjectId> ids;
-    for (GameObject* r : roots) ids.push_back(r->id());
+    for (GameObject* r : roots)
+        ids.push_back(r->id());
     for (ObjectId id : ids) {
         if (GameObject* r = m_world.resolve(id)) m_world.activateTree(*r);
     }

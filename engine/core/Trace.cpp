@@ -67,8 +67,8 @@ void Trace::write(const TraceRecord& record) {
     if (!s.file && !s.listener) return;
     // Game time to the microsecond: summed frame times carry float noise nobody wants to read.
     double t = std::round(s.gameTime * 1e6) / 1e6;
-    std::string line = "{\"frame\":" + std::to_string(s.frame) + ",\"t\":" + TraceRecord::formatNumber(t) +
-                       ",\"kind\":";
+    std::string line =
+        "{\"frame\":" + std::to_string(s.frame) + ",\"t\":" + TraceRecord::formatNumber(t) + ",\"kind\":";
     TraceRecord::appendQuoted(line, record.kind());
     line += record.fields();
     line += "}\n";

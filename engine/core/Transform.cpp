@@ -22,7 +22,8 @@ glm::mat4 Transform::localMatrix() const {
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = localMatrix();
-    for (const Transform* p = m_parent; p; p = p->m_parent) m = p->localMatrix() * m;
+    for (const Transform* p = m_parent; p; p = p->m_parent)
+        m = p->localMatrix() * m;
     return m;
 }
 
@@ -43,7 +44,8 @@ void Transform::setPosition(const glm::vec3& worldPosition) {
 
 glm::quat Transform::rotation() const {
     glm::quat q = m_localRotation;
-    for (const Transform* p = m_parent; p; p = p->m_parent) q = p->m_localRotation * q;
+    for (const Transform* p = m_parent; p; p = p->m_parent)
+        q = p->m_localRotation * q;
     return q;
 }
 
@@ -60,7 +62,8 @@ void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQu
 
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = m_localScale;
-    for (const Transform* p = m_parent; p; p = p->m_parent) s *= p->m_localScale;
+    for (const Transform* p = m_parent; p; p = p->m_parent)
+        s *= p->m_localScale;
     return s;
 }
 
@@ -96,7 +99,8 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return t;
 }
 
@@ -120,7 +124,8 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
         setPosition(pos);
         setRotation(rot);
         glm::vec3 parentScale = m_parent ? m_parent->lossyScale() : glm::vec3(1.0f);
-        for (int i = 0; i < 3; ++i) m_localScale[i] = parentScale[i] != 0.0f ? scale[i] / parentScale[i] : scale[i];
+        for (int i = 0; i < 3; ++i)
+            m_localScale[i] = parentScale[i] != 0.0f ? scale[i] / parentScale[i] : scale[i];
     }
 }
 

@@ -45,7 +45,8 @@ bool TypeRegistry::hasOperation(const Component& component, std::string_view nam
 
 bool TypeRegistry::callOperation(Component& component, std::string_view name, bool logMissing) const {
     const TypeInfo* info = find(std::type_index(typeid(component)));
-    auto it = info ? info->operations.find(name) : std::map<std::string, TypeInfo::Operation, std::less<>>::const_iterator();
+    auto it =
+        info ? info->operations.find(name) : std::map<std::string, TypeInfo::Operation, std::less<>>::const_iterator();
     if (!info || it == info->operations.end()) {
         if (logMissing) {
             Log::error("no operation " + std::string(name) + " on " + nameOf(component) + " of " +

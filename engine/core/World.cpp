@@ -48,9 +48,7 @@ ObjectId idOf(const Component* component) { return component ? component->id() :
 }  // namespace detail
 
 World::World(const WorldOptions& options)
-    : m_previous(s_current),
-      m_assets(std::make_unique<AssetDatabase>(options.assetRoot)),
-      m_random(options.seed) {
+    : m_previous(s_current), m_assets(std::make_unique<AssetDatabase>(options.assetRoot)), m_random(options.seed) {
     s_current = this;
     m_scenes = std::make_unique<SceneManager>(*this);
     m_activeScene = createScene("Untitled").id;
@@ -66,7 +64,8 @@ World::~World() {
             if (!scene->loaded) roots.insert(roots.end(), scene->roots.begin(), scene->roots.end());
         }
         if (roots.empty()) break;
-        for (GameObject* r : roots) destroy(r);
+        for (GameObject* r : roots)
+            destroy(r);
         flushDestroyed();
     }
     s_current = m_previous;
@@ -157,7 +156,8 @@ void World::destroy(Component* component) {
 void World::surviveSceneLoads(GameObject* object) {
     if (!object) return;
     GameObject& root = object->m_transform.root()->gameObject();
-    if (&root != object) Log::warning("only a root object can survive scene loads; keeping the root of " + object->name());
+    if (&root != object)
+        Log::warning("only a root object can survive scene loads; keeping the root of " + object->name());
     Scene& persistent = persistentScene();
     if (root.m_scene == persistent.id) return;
     removeRoot(root);
@@ -225,7 +225,8 @@ void World::activateTree(GameObject& object) {
         createAndEnable(*object.m_components[i]);
     }
     std::vector<ObjectId> children;
-    for (Transform* t : object.m_transform.m_children) children.push_back(t->gameObject().id());
+    for (Transform* t : object.m_transform.m_children)
+        children.push_back(t->gameObject().id());
     for (ObjectId id : children) {
         GameObject* child = resolve(id);
         if (child && child->m_activeSelf && child->m_transform.parent() == &object.m_transform) activateTree(*child);
@@ -239,7 +240,8 @@ void World::deactivateTree(GameObject& object) {
         m_routines.stopAll(c.id());  // deactivation stops an object's sequences
     }
     std::vector<ObjectId> children;
-    for (Transform* t : object.m_transform.m_children) children.push_back(t->gameObject().id());
+    for (Transform* t : object.m_transform.m_children)
+        children.push_back(t->gameObject().id());
     for (ObjectId id : children) {
         GameObject* child = resolve(id);
         if (child && child->m_activeSelf) deactivateTree(*child);
@@ -312,7 +314,8 @@ void World::destroyNow(GameObject& object) {
     }
     for (GameObject* o : tree) {
         o->m_destroyQueued = true;
-        for (auto& c : o->m_components) disableComponent(*c);
+        for (auto& c : o->m_components)
+            disableComponent(*c);
     }
     for (GameObject* o : tree) {
         for (size_t i = 0; i < o->m_components.size(); ++i) {
@@ -381,7 +384,8 @@ void World::removeRoot(GameObject& object) {
 
 void World::setSceneOfTree(GameObject& object, std::uint32_t scene) {
     object.m_scene = scene;
-    for (Transform* c : object.m_transform.m_children) setSceneOfTree(c->gameObject(), scene);
+    for (Transform* c : object.m_transform.m_children)
+        setSceneOfTree(c->gameObject(), scene);
 }
 
 void World::reparent(GameObject& object, GameObject* newParent) {
@@ -532,7 +536,8 @@ void World::runFrame(double realSeconds) {
     t.m_gameTime += scaled;
     Trace::setMoment(t.m_frameCount, t.m_gameTime);
 
-    for (System* s : m_systems) s->frameStart();
+    for (System* s : m_systems)
+        s->frameStart();
 
     // Fixed physics steps; a long frame catches up with at most 8 of them.
     t.m_physicsAccumulator = std::min(t.m_physicsAccumulator + scaled, 8.0 * Time::kPhysicsStep);
@@ -542,7 +547,8 @@ void World::runFrame(double realSeconds) {
         t.m_physicsTime += Time::kPhysicsStep;
         t.m_inPhysicsStep = true;
         forLive([](Component& c) { guarded(c, "onPhysicsStep", [&] { c.onPhysicsStep(); }); }, true);
-        for (System* s : m_systems) s->physicsStep(Time::kPhysicsStep);
+        for (System* s : m_systems)
+            s->physicsStep(Time::kPhysicsStep);
         t.m_inPhysicsStep = false;
     }
 
@@ -550,14 +556,18 @@ void World::runFrame(double realSeconds) {
     forLive([](Component& c) { guarded(c, "onUpdate", [&] { c.onUpdate(); }); }, true);
     m_routines.runDue();
     m_delayedCalls.runDue();
-    for (System* s : m_systems) s->frameUpdate();
+    for (System* s : m_systems)
+        s->frameUpdate();
     forLive([](Component& c) { guarded(c, "onLateUpdate", [&] { c.onLateUpdate(); }); }, true);
-    for (System* s : m_systems) s->lateFrame();
-    for (System* s : m_systems) s->render();
+    for (System* s : m_systems)
+        s->lateFrame();
+    for (System* s : m_systems)
+        s->render();
     m_routines.runEndOfFrame();
     flushDestroyed();
     dropUnloadedScenes();
-    for (System* s : m_systems) s->frameEnd();
+    for (System* s : m_systems)
+        s->frameEnd();
 }
 
 void World::setAppPaused(bool paused) {

@@ -75,7 +75,8 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* root : allRoots()) {
-            for (T* t : root->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            for (T* t : root->getComponentsInChildren<T>(includeInactive))
+                out.push_back(t);
         }
         return out;
     }
@@ -183,12 +184,12 @@ private:
     std::vector<std::uint32_t> m_freeComponents;
     int m_objectCount = 0;
 
-    std::vector<Component*> m_live;        // created, enabled and active: the frame hooks' list
+    std::vector<Component*> m_live;  // created, enabled and active: the frame hooks' list
     std::vector<Component*> m_liveSnapshot;
     std::vector<ObjectId> m_startQueue;
     std::vector<ObjectId> m_destroyQueue;
     std::vector<ObjectId> m_destroyComponentQueue;
-    int m_suspendHooks = 0;                // > 0 while a template is being built
+    int m_suspendHooks = 0;  // > 0 while a template is being built
 
     std::vector<std::unique_ptr<Scene>> m_sceneList;
     std::uint32_t m_nextSceneId = 1;

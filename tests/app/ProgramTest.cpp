@@ -1,8 +1,8 @@
 // The twofold program's command line and its deterministic headless run.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/ProgramRunner.h"
 

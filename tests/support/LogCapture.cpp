@@ -20,8 +20,8 @@ int LogCapture::count(std::string_view fragment) const {
 }
 
 int LogCapture::errors() const {
-    return static_cast<int>(
-        std::count_if(m_lines.begin(), m_lines.end(), [](const Line& l) { return l.level == engine::LogLevel::Error; }));
+    return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
+                                          [](const Line& l) { return l.level == engine::LogLevel::Error; }));
 }
 
 }  // namespace testing_support

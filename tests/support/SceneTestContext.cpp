@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 fs::path freshTempDir() {
     static std::atomic<int> counter{0};
-    fs::path p = fs::temp_directory_path() /
-                 ("twofold-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::path p =
+        fs::temp_directory_path() / ("twofold-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -43,12 +43,14 @@ SceneTestContext::~SceneTestContext() {
 }
 
 void SceneTestContext::frames(int n) {
-    for (int i = 0; i < n; ++i) m_world->runFrame(m_frameSeconds);
+    for (int i = 0; i < n; ++i)
+        m_world->runFrame(m_frameSeconds);
 }
 
 void SceneTestContext::seconds(double s) {
     double end = m_world->time().realTime() + s - 1e-9;
-    while (m_world->time().realTime() < end) m_world->runFrame(m_frameSeconds);
+    while (m_world->time().realTime() < end)
+        m_world->runFrame(m_frameSeconds);
 }
 
 void SceneTestContext::writeAsset(std::string_view path, std::string_view text) const {

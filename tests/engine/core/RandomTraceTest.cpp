@@ -1,10 +1,10 @@
 // The seeded generator and the trace writer.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,7 +13,8 @@
 TEST(Random, SameSeedSameNumbersAndRangesHoldTheirBounds) {
     engine::Random a(42);
     engine::Random b(42);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(a.next(), b.next());
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(a.next(), b.next());
     engine::Random r(7);
     bool sawMin = false;
     for (int i = 0; i < 10000; ++i) {
@@ -41,7 +42,11 @@ TEST(Trace, LinesCarryFrameTimeKindAndEscapedFields) {
     engine::Log::setEcho(false);
     engine::Log::info("say \"hi\"\n");
     engine::TraceRecord r("pref");
-    r.add("key", "Coins").add("type", "int").add("value", 25).add("ok", true).add("texts", std::vector<std::string>{"a", "1"});
+    r.add("key", "Coins")
+        .add("type", "int")
+        .add("value", 25)
+        .add("ok", true)
+        .add("texts", std::vector<std::string>{"a", "1"});
     engine::Trace::write(r);
     engine::Trace::close();
     engine::Log::setEcho(true);

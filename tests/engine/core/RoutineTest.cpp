@@ -35,7 +35,8 @@ public:
 
     Routine child(const std::string& name, int frames) {
         mark(name + ".begin");
-        for (int i = 0; i < frames; ++i) co_await engine::nextFrame();
+        for (int i = 0; i < frames; ++i)
+            co_await engine::nextFrame();
         mark(name + ".end");
     }
 
@@ -64,14 +65,20 @@ public:
     }
 
     int calls = 0;
-    void Ping() { ++calls; mark("ping"); }
+    void Ping() {
+        ++calls;
+        mark("ping");
+    }
 };
 
-void registerStepper() { engine::TypeRegistry::instance().component<Stepper>("TestStepper").operation("Ping", &Stepper::Ping); }
+void registerStepper() {
+    engine::TypeRegistry::instance().component<Stepper>("TestStepper").operation("Ping", &Stepper::Ping);
+}
 
 int countPrefix(const std::vector<std::string>& v, const std::string& prefix) {
     int n = 0;
-    for (const auto& s : v) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
+    for (const auto& s : v)
+        n += s.rfind(prefix, 0) == 0 ? 1 : 0;
     return n;
 }
 

@@ -16,7 +16,8 @@ namespace {
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ctx.writeAsset("Scene/Main.json", R"({"objects":[{"name":"Camera"},{"name":"Canvas","children":[{"name":"Hall"}]}]})");
+        ctx.writeAsset("Scene/Main.json",
+                       R"({"objects":[{"name":"Camera"},{"name":"Canvas","children":[{"name":"Hall"}]}]})");
         ctx.writeAsset("Scene/Reward.json", R"({"objects":[{"name":"RewardRoot"}]})");
     }
     SceneTestContext ctx;

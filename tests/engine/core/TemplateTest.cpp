@@ -1,9 +1,9 @@
 // Templates, data assets and the asset root's confinement.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -117,7 +117,7 @@ TEST_F(TemplateTest, InstantiateWithReferencesNestedTemplatesAndOverrides) {
     GameObject& ball = level->transform().find("Ball16")->gameObject();
     EXPECT_EQ(ball.tag(), "Index");
     EXPECT_FLOAT_EQ(ball.getComponent<Mover>()->speed, 16.0f);  // the override wins
-    EXPECT_EQ(ball.transform().localScale(), glm::vec3(0.5f));   // the nested template's own value stays
+    EXPECT_EQ(ball.transform().localScale(), glm::vec3(0.5f));  // the nested template's own value stays
 
     // A template spawned by reference, under a parent.
     GameObject* spawned = ctx.world().instantiate(p->spawn, &ball);
@@ -172,7 +172,8 @@ TEST_F(TemplateTest, InstantiatedTreeRunsCreationHooksInHierarchyOrder) {
     std::vector<std::string> journal;
     g_journal = &journal;
     engine::TypeRegistry::instance().component<Recorder>("TestRecorder").field("label", &Recorder::label);
-    ctx.writeAsset("Tree.json", R"({"objects":[{"name":"A","components":[{"type":"TestRecorder","fields":{"label":"a"}}],
+    ctx.writeAsset("Tree.json",
+                   R"({"objects":[{"name":"A","components":[{"type":"TestRecorder","fields":{"label":"a"}}],
         "children":[{"name":"B","components":[{"type":"TestRecorder","fields":{"label":"b"}}]}]}]})");
     GameObject* a = ctx.world().instantiate("Tree");
     ASSERT_NE(a, nullptr);
@@ -180,7 +181,8 @@ TEST_F(TemplateTest, InstantiatedTreeRunsCreationHooksInHierarchyOrder) {
     ctx.frames(1);
     EXPECT_EQ(journal[4], "a.start");
     EXPECT_EQ(journal[5], "b.start");
-    for (auto* r : a->getComponentsInChildren<Recorder>()) r->journal = nullptr;  // the world outlives `journal`
+    for (auto* r : a->getComponentsInChildren<Recorder>())
+        r->journal = nullptr;  // the world outlives `journal`
     g_journal = nullptr;
 }
 
@@ -194,9 +196,7 @@ TEST_P(AssetPathTest, PathsOutsideTheRootAreRefusedWithALogLine) {
     SceneTestContext ctx;
     auto outside = ctx.assetRoot().parent_path() / (ctx.assetRoot().filename().string() + "-outside");
     std::filesystem::create_directories(outside);
-    {
-        std::ofstream(outside / "secret.json") << R"({"objects":[{"name":"Secret"}]})";
-    }
+    { std::ofstream(outside / "secret.json") << R"({"objects":[{"name":"Secret"}]})"; }
     std::filesystem::create_symlink(outside, ctx.assetRoot() / "link");
     ctx.writeAsset("Fine.json", R"({"objects":[{"name":"Fine"}]})");
 

@@ -1,8 +1,7 @@
 // Transforms: world and local values, re-parenting, point transforms, Euler angles.
 
-#include <gtest/gtest.h>
-
 #include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -12,9 +11,7 @@
 using testing_support::SceneTestContext;
 
 namespace {
-bool near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    return glm::all(glm::epsilonEqual(a, b, eps));
-}
+bool near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
 }  // namespace
 
 TEST(Transform, ChildFollowsParentAndReparentingKeepsTheWorldPose) {
@@ -65,8 +62,8 @@ TEST(Transform, SiblingOrderAndFindByPath) {
 TEST(Transform, EulerAnglesRoundTrip) {
     for (glm::vec3 e : {glm::vec3(30, 0, 0), glm::vec3(0, 45, 0), glm::vec3(10, 20, 30), glm::vec3(350, 100, 5)}) {
         glm::vec3 back = engine::quatToEuler(engine::eulerToQuat(e));
-        EXPECT_TRUE(near(engine::eulerToQuat(back) * glm::vec3(1, 2, 3), engine::eulerToQuat(e) * glm::vec3(1, 2, 3),
-                         1e-3f));
+        EXPECT_TRUE(
+            near(engine::eulerToQuat(back) * glm::vec3(1, 2, 3), engine::eulerToQuat(e) * glm::vec3(1, 2, 3), 1e-3f));
     }
     EXPECT_NEAR(engine::quatToEuler(engine::eulerToQuat({20, 0, 0})).x, 20.0f, 1e-3f);
     // Yaw turns about the world's up axis even when pitched.

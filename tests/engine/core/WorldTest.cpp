@@ -1,8 +1,8 @@
 // The scene-object runtime: objects, components, hooks, deferred destruction and look-ups.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "tests/engine/core/HookRecorder.h"
@@ -47,7 +47,7 @@ TEST(World, HelloWorld) {
     ball->addComponent<HookRecorder>(&journal);
 
     EXPECT_EQ(journal, (std::vector<std::string>{"r.create", "r.enable"}));  // at once on an active object
-    ctx.frames(60);                                                            // one second
+    ctx.frames(60);                                                          // one second
     EXPECT_NEAR(ball->transform().eulerAngles().y, 90.0f, 0.01f);
     EXPECT_EQ(journal[2], "r.start");  // the first frame starts it
     EXPECT_EQ(journal[5], "r.step");   // the second frame has the first 0.02 s physics step
