@@ -21,8 +21,10 @@ constexpr const char* kCreateTable =
     "int_value INTEGER, text_value TEXT)";
 constexpr int kKindInt = 0;
 constexpr int kKindString = 1;
-// A second program (the prefs command beside a running game) may hold the file for a moment.
+// A second program (the prefs command beside a running game) may hold the file for a moment;
+// reading the store at start waits longer, since giving up there means running without it.
 constexpr int kBusyTimeoutMs = 250;
+constexpr int kOpenBusyTimeoutMs = 1000;
 
 PreferenceStore* g_instance = nullptr;
 
@@ -74,6 +76,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (!store->openFile()) {
+        if (!store->m_badFile) {
+            // Locked, unreadable for now, out of memory: the file may be fine, so it stays.
+            Log::error("preference store: cannot read " + store->m_path.string() + " (" + store->m_failure +
+                       "); values are kept in memory only and the file is left as it is");
+            return store;
+        }
         store->setAside();
         if (!store->openFile()) {
             Log::error("preference store: cannot start a fresh store at " + store->m_path.string() + " (" +
@@ -241,7 +249,13 @@ bool PreferenceStore::writePending() {
 
 bool PreferenceStore::exec(const char* sql) {
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    return dbFailure();
+}
+
+bool PreferenceStore::dbFailure() {
     m_failure = sqlite3_errmsg(m_db);
+    int code = sqlite3_errcode(m_db) & 0xff;
+    m_badFile = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT || code == SQLITE_CANTOPEN;
     return false;
 }
 
@@ -250,30 +264,37 @@ bool PreferenceStore::openFile() {
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         m_failure = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        // Something in the way that is not a database (a folder, say) is set aside.
+        std::error_code ec;
+        m_badFile = (rc & 0xff) == SQLITE_CANTOPEN && std::filesystem::exists(m_path, ec);
         closeDb();
         return false;
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, kOpenBusyTimeoutMs);
     if (!checkAndLoad()) {
         closeDb();
         m_values.clear();
         return false;
     }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     return true;
 }
 
 bool PreferenceStore::checkAndLoad() {
     // A rollback journal keeps a read-only medium readable; FULL syncs every commit to the disk.
-    if (!exec("PRAGMA journal_mode=DELETE") || !exec("PRAGMA synchronous=FULL")) return false;
+    // TRUNCATE: a rollback journal (a read-only medium stays readable) that is emptied rather
+    // than deleted after each commit, which saves a directory update per write. FULL syncs
+    // every commit to the disk before it returns.
+    if (!exec("PRAGMA journal_mode=TRUNCATE") || !exec("PRAGMA synchronous=FULL")) return false;
     {
         Statement check(m_db, "PRAGMA integrity_check");
         if (!check.ok() || check.step() != SQLITE_ROW) {
-            m_failure = sqlite3_errmsg(m_db);
-            return false;
+            return dbFailure();
         }
         std::string verdict = check.text(0);
         if (verdict != "ok") {
             m_failure = "integrity check: " + verdict;
+            m_badFile = true;
             return false;
         }
     }
@@ -281,8 +302,7 @@ bool PreferenceStore::checkAndLoad() {
     {
         Statement v(m_db, "PRAGMA user_version");
         if (!v.ok() || v.step() != SQLITE_ROW) {
-            m_failure = sqlite3_errmsg(m_db);
-            return false;
+            return dbFailure();
         }
         version = sqlite3_column_int(v.get(), 0);
     }
@@ -292,8 +312,7 @@ bool PreferenceStore::checkAndLoad() {
     {
         Statement s(m_db, "SELECT type, name, sql FROM sqlite_master");
         if (!s.ok()) {
-            m_failure = sqlite3_errmsg(m_db);
-            return false;
+            return dbFailure();
         }
         int rc;
         while ((rc = s.step()) == SQLITE_ROW) {
@@ -301,20 +320,19 @@ bool PreferenceStore::checkAndLoad() {
             if (s.text(0) == "table" && s.text(1) == "prefs" && s.text(2) == kCreateTable) tableMatches = true;
         }
         if (rc != SQLITE_DONE) {
-            m_failure = sqlite3_errmsg(m_db);
-            return false;
+            return dbFailure();
         }
     }
     if (objects == 0 && version == 0) return createSchema();
     if (version != kSchemaVersion || !tableMatches || objects != 2) {
         m_failure = "unknown schema (version " + std::to_string(version) + ")";
+        m_badFile = true;
         return false;
     }
 
     Statement rows(m_db, "SELECT key, kind, int_value, text_value FROM prefs");
     if (!rows.ok()) {
-        m_failure = sqlite3_errmsg(m_db);
-        return false;
+        return dbFailure();
     }
     m_values.clear();
     int rc;
@@ -334,8 +352,7 @@ bool PreferenceStore::checkAndLoad() {
         m_values[rows.text(0)] = std::move(v);
     }
     if (rc != SQLITE_DONE) {
-        m_failure = sqlite3_errmsg(m_db);
-        return false;
+        return dbFailure();
     }
     return true;
 }
@@ -345,6 +362,7 @@ bool PreferenceStore::createSchema() {
     std::string version = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
     if (!exec(kCreateTable) || !exec(version.c_str()) || !exec("COMMIT")) {
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_badFile = false;  // the file was empty; what failed is the disk
         return false;
     }
     m_values.clear();
@@ -374,7 +392,12 @@ void PreferenceStore::setAside() {
     }
     // A journal left beside the bad file belongs to it, not to the fresh store.
     std::error_code ignored;
-    fs::rename(m_path.string() + "-journal", aside + "-journal", ignored);
+    std::string journal = m_path.string() + "-journal";
+    if (fs::exists(journal, ignored) && fs::file_size(journal, ignored) == 0) {
+        fs::remove(journal, ignored);  // an emptied journal holds nothing to keep
+    } else {
+        fs::rename(journal, aside + "-journal", ignored);
+    }
     fs::rename(m_path.string() + "-wal", aside + "-wal", ignored);
     fs::remove(m_path.string() + "-shm", ignored);
     Log::error("preference store: " + m_path.string() + " is unusable (" + m_failure + "); moved it to " + aside +

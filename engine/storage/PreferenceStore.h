@@ -38,8 +38,9 @@ public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
     /// Opens (or creates) the store in `dataDir`, creating the folder when needed. Never fails:
-    /// an unusable file is set aside and a fresh store starts; a folder that cannot hold a
-    /// database at all leaves a store that lives in memory only (logged).
+    /// a file that is not a store of this schema is set aside and a fresh store starts; a file
+    /// that cannot be read for now (another program holds it locked) is left as it is, and so
+    /// is a folder that cannot hold a database: the store then lives in memory only (logged).
     static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dataDir);
     /// A store that is never written to disk (tools and tests of code that only needs a store).
     static std::unique_ptr<PreferenceStore> openInMemory();
@@ -95,6 +96,7 @@ private:
     void persist(const std::string& what);
     bool writePending();
     bool exec(const char* sql);
+    bool dbFailure();
     void trace(const std::string& key, const Value* value) const;
 
     std::filesystem::path m_path;
@@ -103,7 +105,8 @@ private:
     // Keys whose memory value (or absence) is not yet on disk, written with the next write.
     std::set<std::string, std::less<>> m_unsaved;
     bool m_unsavedDeleteAll = false;
-    std::string m_failure;  // why the last file operation failed, for the log
+    std::string m_failure;   // why the last file operation failed, for the log
+    bool m_badFile = false;  // the last open failed because of what the file holds
 };
 
 }  // namespace engine

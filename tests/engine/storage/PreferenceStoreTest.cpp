@@ -249,6 +249,27 @@ TEST(PreferenceStore, AnUnusableFileIsSetAsideAndAFreshStoreWorks) {
     }
 }
 
+// A good store that another program holds locked at start is not set aside.
+TEST(PreferenceStore, AStoreLockedAtStartIsLeftAsItIs) {
+    TempDir dir;
+    PreferenceStore::open(dir.path())->setInt("LevelNum", 30);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile(dir).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        auto store = PreferenceStore::open(dir.path());
+        EXPECT_EQ(log.errors(), 1);
+        EXPECT_TRUE(log.contains("left as it is"));
+        store->setInt("LevelNum", 1);  // kept in memory, never written over the locked file
+        EXPECT_FALSE(store->allSaved());
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(asideFiles(dir).empty());
+    EXPECT_EQ(PreferenceStore::open(dir.path())->getInt("LevelNum"), 30);
+}
+
 TEST(PreferenceStore, AnEmptyFileIsAFreshStore) {
     TempDir dir;
     writeFile(storeFile(dir), "");
