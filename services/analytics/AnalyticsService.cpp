@@ -1,0 +1,287 @@
+#include "services/analytics/AnalyticsService.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/core/TraceRecord.h"
+#include "engine/core/World.h"
+
+namespace services {
+namespace {
+
+AnalyticsService* g_instance = nullptr;
+
+std::string newSessionId() {
+    std::random_device device;
+    std::uint64_t bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(bits));
+    return buf;
+}
+
+std::optional<std::string> readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+AnalyticsService::AnalyticsService(AnalyticsServiceOptions options) : m_options(std::move(options)) {
+    m_store =
+        m_options.dataDir.empty() ? AnalyticsEventStore::openInMemory() : AnalyticsEventStore::open(m_options.dataDir);
+    m_session = newSessionId();
+    if (!m_options.realTime) {
+        auto start = std::chrono::steady_clock::now();
+        m_options.realTime = [start] {
+            if (engine::World* w = engine::World::currentOrNull()) return w->time().realTime();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+    }
+    if (!m_options.gameTime) {
+        m_options.gameTime = [] {
+            engine::World* w = engine::World::currentOrNull();
+            return w ? w->time().gameTime() : 0.0;
+        };
+    }
+}
+
+AnalyticsService::~AnalyticsService() {
+    flush();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+AnalyticsService* AnalyticsService::instance() { return g_instance; }
+
+void AnalyticsService::setInstance(AnalyticsService* service) { g_instance = service; }
+
+double AnalyticsService::now() const { return m_options.realTime(); }
+
+// ---------------------------------------------------------------- start-up
+
+void AnalyticsService::initialise() {
+    if (m_initialised) return;
+    m_initialised = true;
+    loadSettings();
+    loadRemoteFile();
+    m_remoteDueAt = now() + m_options.remoteDelaySeconds;
+}
+
+void AnalyticsService::loadSettings() {
+    if (m_options.dataDir.empty()) {
+        engine::Log::info("analytics: no data folder; events stay local");
+        return;
+    }
+    std::filesystem::path path = m_options.dataDir / kSettingsFileName;
+    std::optional<std::string> text = readText(path);
+    if (!text) {
+        engine::Log::info("analytics: no settings file " + path.string() + "; events stay local");
+        return;
+    }
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("gameKey") || !doc["gameKey"].is_string() ||
+        !doc.contains("secretKey") || !doc["secretKey"].is_string() || doc["gameKey"].get<std::string>().empty()) {
+        engine::Log::warning("analytics: " + path.string() +
+                             " is not {\"gameKey\": text, \"secretKey\": text}; events stay local");
+        return;
+    }
+    m_gameKey = doc["gameKey"].get<std::string>();
+    // The secret only signs uploads, which this stand-in never makes; it is not kept or shown.
+    engine::Log::info("analytics: initialised for game key " + m_gameKey + "; events are kept in " +
+                      (m_store->filePath().empty() ? std::string("memory") : m_store->filePath().string()));
+}
+
+void AnalyticsService::loadRemoteFile() {
+    if (m_options.remoteFile.empty()) return;
+    std::optional<std::string> text = readText(m_options.remoteFile);
+    if (!text) {
+        engine::Log::error("analytics: cannot read the remote values " + m_options.remoteFile.string());
+        return;
+    }
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine::Log::error("analytics: the remote values " + m_options.remoteFile.string() +
+                           " are not a JSON object of key to text");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it->is_string()) {
+            m_remoteValues[it.key()] = it->get<std::string>();
+        } else if (it->is_number() || it->is_boolean()) {
+            m_remoteValues[it.key()] = it->dump();  // the server sends every value as text
+        } else {
+            engine::Log::warning("analytics: remote value " + it.key() + " is not a text; left out");
+        }
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+void AnalyticsService::send(const char* kind, const std::string& fields) {
+    AnalyticsEventStore::Event e;
+    e.kind = kind;
+    // The record's members come with a leading comma (they follow "kind" in a trace line).
+    std::string_view members = fields;
+    if (!members.empty() && members.front() == ',') members.remove_prefix(1);
+    e.fields = "{" + std::string(members) + "}";
+    e.session = m_session;
+    e.gameTime = m_options.gameTime();
+    std::lock_guard lock(m_mutex);
+    e.seq = ++m_seq;
+    m_queue.push_back(std::move(e));
+}
+
+void AnalyticsService::addDesignEvent(std::string_view eventId) {
+    engine::TraceRecord r("analytics");
+    r.add("event", "design").add("id", eventId);
+    engine::Trace::write(r);
+    send("design", r.fields());
+}
+
+void AnalyticsService::addProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2,
+                                           std::string_view p3) {
+    std::vector<std::string> texts{std::string(p1), std::string(p2), std::string(p3)};
+    while (texts.size() > 1 && texts.back().empty())
+        texts.pop_back();
+    engine::TraceRecord r("analytics");
+    r.add("event", "progression").add("status", statusText(status)).add("texts", texts);
+    engine::Trace::write(r);
+    send("progression", r.fields());
+}
+
+void AnalyticsService::addProgressionEventWithScore(ProgressionStatus status, std::string_view p1, std::string_view p2,
+                                                    std::string_view p3, int score) {
+    std::vector<std::string> texts{std::string(p1), std::string(p2), std::string(p3)};
+    while (texts.size() > 1 && texts.back().empty())
+        texts.pop_back();
+    engine::TraceRecord r("analytics");
+    r.add("event", "progression").add("status", statusText(status)).add("texts", texts).add("score", score);
+    engine::Trace::write(r);
+    send("progression", r.fields());
+}
+
+void AnalyticsService::addResourceEvent(ResourceFlow flow, std::string_view currency, float amount,
+                                        std::string_view itemType, std::string_view itemId) {
+    engine::TraceRecord r("analytics");
+    r.add("event", "resource")
+        .add("flow", flowText(flow))
+        .add("currency", currency)
+        .add("amount", amount)
+        .add("itemType", itemType)
+        .add("itemId", itemId);
+    engine::Trace::write(r);
+    send("resource", r.fields());
+}
+
+void AnalyticsService::addAdEvent(AdAction action, AdType type, std::string_view network, std::string_view placement,
+                                  std::optional<std::int64_t> durationMs) {
+    engine::TraceRecord r("analytics");
+    r.add("event", "ad")
+        .add("action", adActionText(action))
+        .add("adType", adTypeText(type))
+        .add("network", network)
+        .add("placement", placement);
+    if (durationMs) r.add("duration", *durationMs);
+    engine::Trace::write(r);
+    send("ad", r.fields());
+}
+
+void AnalyticsService::setCustomDimension01(std::string_view value) {
+    m_dimension01 = std::string(value);
+    engine::TraceRecord r("analytics");
+    r.add("event", "dimension").add("value", value);
+    engine::Trace::write(r);
+    send("dimension", r.fields());
+}
+
+size_t AnalyticsService::pendingCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_queue.size();
+}
+
+void AnalyticsService::flush() {
+    std::vector<AnalyticsEventStore::Event> batch;
+    {
+        std::lock_guard lock(m_mutex);
+        batch.swap(m_queue);
+    }
+    if (!batch.empty()) m_store->append(batch);
+}
+
+// ---------------------------------------------------------------- timers
+
+void AnalyticsService::startTimer(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    Timer& t = m_timers[std::string(name)];
+    t = Timer{};
+    t.startedAt = now();
+}
+
+void AnalyticsService::pauseTimer(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_timers.find(name);
+    if (it == m_timers.end() || it->second.paused) return;
+    it->second.accumulated += now() - it->second.startedAt;
+    it->second.paused = true;
+}
+
+void AnalyticsService::resumeTimer(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_timers.find(name);
+    if (it == m_timers.end() || !it->second.paused) return;
+    it->second.startedAt = now();
+    it->second.paused = false;
+}
+
+std::int64_t AnalyticsService::stopTimer(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_timers.find(name);
+    if (it == m_timers.end()) return 0;
+    double seconds = it->second.accumulated + (it->second.paused ? 0.0 : now() - it->second.startedAt);
+    m_timers.erase(it);
+    return static_cast<std::int64_t>(seconds * 1000.0 + 0.5);
+}
+
+// ---------------------------------------------------------------- remote configuration
+
+std::string AnalyticsService::getRemoteConfigsValueAsString(std::string_view key, std::string_view fallback) const {
+    if (!m_remoteReady) return std::string(fallback);
+    auto it = m_remoteValues.find(key);
+    return it == m_remoteValues.end() ? std::string(fallback) : it->second;
+}
+
+int AnalyticsService::addRemoteConfigsListener(std::function<void()> listener) {
+    int id = m_nextListenerId++;
+    m_remoteListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void AnalyticsService::removeRemoteConfigsListener(int id) {
+    std::erase_if(m_remoteListeners, [id](const auto& l) { return l.first == id; });
+}
+
+void AnalyticsService::update() {
+    if (m_remoteReady || !m_remoteDueAt || now() + 1e-9 < *m_remoteDueAt) return;
+    m_remoteReady = true;
+    engine::Log::info("analytics: remote configuration ready with " + std::to_string(m_remoteValues.size()) +
+                      " values");
+    auto listeners = m_remoteListeners;
+    for (const auto& [id, listener] : listeners) {
+        try {
+            listener();
+        } catch (const std::exception& e) {
+            engine::Log::error(std::string("analytics: a remote-configuration listener failed: ") + e.what());
+        }
+    }
+}
+
+}  // namespace services
