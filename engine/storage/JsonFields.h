@@ -16,7 +16,8 @@
 //     };
 //
 // Field kinds: int, 64-bit int, bool, float, double, string, nested records, and lists
-// (std::vector) of any of these, including lists of lists. A list that may be absent is a
+// (std::vector) of any of these, including lists of lists (not std::vector<bool>, whose elements
+// are not bools). A list that may be absent is a
 // std::optional<std::vector<T>>: it is written as an empty array when absent and read as absent
 // when the member is missing or not an array. JsonRecord runs the visitor; nothing else needs to.
 

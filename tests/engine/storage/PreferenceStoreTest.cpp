@@ -249,6 +249,41 @@ TEST(PreferenceStore, AnUnusableFileIsSetAsideAndAFreshStoreWorks) {
     }
 }
 
+// Bytes flipped anywhere in a real store: the store either reads or is set aside, and a fresh
+// write always works.
+TEST(PreferenceStore, NoFileContentBreaksTheStore) {
+    TempDir source;
+    {
+        auto store = PreferenceStore::open(source.path());
+        for (int i = 0; i < 60; ++i) {
+            store->setInt("int" + std::to_string(i), i);
+            store->setString("text" + std::to_string(i), std::string(static_cast<size_t>(i) * 7, 't'));
+        }
+    }
+    const std::string original = readFile(storeFile(source));
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    engine::Log::setEcho(false);
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        std::string bytes = original;
+        int flips = 1 + static_cast<int>(next() % 8);
+        for (int f = 0; f < flips; ++f)
+            bytes[next() % bytes.size()] = static_cast<char>(next());
+        TempDir dir;
+        writeFile(storeFile(dir), bytes);
+        auto store = PreferenceStore::open(dir.path());
+        store->getInt("int5");
+        store->entries();
+        store->setInt("after", round);
+        EXPECT_TRUE(store->allSaved());
+    }
+    engine::Log::setEcho(true);
+}
+
 // A good store that another program holds locked at start is not set aside.
 TEST(PreferenceStore, AStoreLockedAtStartIsLeftAsItIs) {
     TempDir dir;
