@@ -20,9 +20,10 @@ struct AppOptions {
     std::string scene = "Launch";        // the first scene, "Scene/<name>" under the assets
 
     // Where things are
-    std::filesystem::path dataDir;    // preference store and other player data
-    std::filesystem::path assetsDir;  // content
-    std::filesystem::path traceFile;  // empty: no trace
+    std::filesystem::path dataDir;     // preference store and other player data
+    std::filesystem::path assetsDir;   // content
+    std::filesystem::path traceFile;   // empty: no trace
+    std::filesystem::path scriptFile;  // a scenario to run (--script)
 
     engine::DeviceOptions device;
 

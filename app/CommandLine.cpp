@@ -52,6 +52,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     std::int64_t frames = 0;
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames and exit 0")->check(CLI::PositiveNumber);
     cli.add_option("--trace", traceFile, "Write the run's trace, one JSON object per line");
+    std::string scriptFile;
+    cli.add_option("--script", scriptFile, "Run a scenario: one JSON step per line");
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--scene", o.scene, "First scene to load (default Launch)");
@@ -88,6 +90,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (!dataDir.empty()) o.dataDir = dataDir;
     if (!assetsDir.empty()) o.assetsDir = assetsDir;
     if (!traceFile.empty()) o.traceFile = traceFile;
+    if (!scriptFile.empty()) o.scriptFile = scriptFile;
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;
     if (!screen.empty() && !parseSize(screen, o.device.screenWidth, o.device.screenHeight)) {

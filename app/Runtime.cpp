@@ -3,6 +3,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "app/ScenarioRunner.h"
 #include "app/TypeRegistration.h"
 #include "app/Version.h"
 #include "engine/core/Log.h"
@@ -22,7 +23,7 @@ std::uint32_t clockSeed() {
 
 }  // namespace
 
-Runtime::Runtime(AppOptions options) : m_options(std::move(options)) {
+Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script) : m_options(std::move(options)) {
     s_current = this;
     registerAllTypes();
 
@@ -45,9 +46,16 @@ Runtime::Runtime(AppOptions options) : m_options(std::move(options)) {
     engine::Log::info(std::string("twofold ") + kVersion + (m_options.headless ? " headless" : " window") + ", seed " +
                       std::to_string(worldOptions.seed));
     if (!m_world->scenes().load(m_options.scene)) engine::Log::error("the run goes on without a first scene");
+    if (script) {
+        m_scenario = std::make_unique<ScenarioRunner>(*m_world, std::move(*script), nullptr,
+                                                      [this](int code) { requestExit(code); });
+        m_world->addSystem(m_scenario.get());
+    }
 }
 
 Runtime::~Runtime() {
+    if (m_scenario) m_world->removeSystem(m_scenario.get());
+    m_scenario.reset();
     m_world.reset();
     engine::Trace::close();
     if (s_current == this) s_current = nullptr;

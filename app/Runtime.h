@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/ScenarioScript.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
 
@@ -13,7 +14,8 @@ namespace app {
 
 class Runtime {
 public:
-    explicit Runtime(AppOptions options);
+    /// `script` (already checked) runs from the first frame when given.
+    explicit Runtime(AppOptions options, std::optional<ScenarioScript> script = std::nullopt);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -39,6 +41,7 @@ private:
     AppOptions m_options;
     std::unique_ptr<engine::Clock> m_clock;
     std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::System> m_scenario;
     std::optional<int> m_exitCode;
 };
 

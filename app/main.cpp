@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Runtime.h"
+#include "app/ScenarioScript.h"
 
 namespace {
 void onSignal(int) { app::Runtime::requestStopFromSignal(); }
@@ -29,8 +30,17 @@ int main(int argc, char** argv) {
         std::cerr << "twofold: no window is available yet; run with --headless\n";
         return 2;
     }
+    std::optional<app::ScenarioScript> script;
+    if (!options.scriptFile.empty()) {
+        auto loaded = app::loadScenario(options.scriptFile);
+        if (const std::string* why = std::get_if<std::string>(&loaded)) {
+            std::cerr << "twofold: --script " << options.scriptFile.string() << ": " << *why << "\n";
+            return 2;
+        }
+        script = std::move(std::get<app::ScenarioScript>(loaded));
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    app::Runtime runtime(std::move(options));
+    app::Runtime runtime(std::move(options), std::move(script));
     return runtime.run();
 }
