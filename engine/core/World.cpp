@@ -48,7 +48,11 @@ ObjectId idOf(const Component* component) { return component ? component->id() :
 }  // namespace detail
 
 World::World(const WorldOptions& options)
-    : m_previous(s_current), m_assets(std::make_unique<AssetDatabase>(options.assetRoot)), m_random(options.seed) {
+    : m_previous(s_current),
+      m_assets(std::make_unique<AssetDatabase>(options.assetRoot)),
+      m_random(options.seed),
+      m_seedGiven(options.seedGiven),
+      m_givenSeed(options.seed) {
     s_current = this;
     m_scenes = std::make_unique<SceneManager>(*this);
     m_activeScene = createScene("Untitled").id;

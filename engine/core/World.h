@@ -32,6 +32,7 @@ class TemplateInstantiator;
 struct WorldOptions {
     std::filesystem::path assetRoot = "assets";
     std::uint32_t seed = 1;
+    bool seedGiven = false;  // the run was given its seed: generators seeded from the clock take it instead
 };
 
 class World {
@@ -95,6 +96,9 @@ public:
     Time& time() { return m_time; }
     const Time& time() const { return m_time; }
     Random& random() { return m_random; }
+    /// The seed for a generator that the game seeds from the clock: `clockValue`, or the run's
+    /// own seed when it was given one, so that such runs stay deterministic.
+    std::uint32_t seedFromClock(std::uint32_t clockValue) const { return m_seedGiven ? m_givenSeed : clockValue; }
     RoutineScheduler& routines() { return m_routines; }
     DelayedCalls& delayedCalls() { return m_delayedCalls; }
     /// Runs one frame that covers `realSeconds` of real time.
@@ -175,6 +179,8 @@ private:
     std::unique_ptr<SceneManager> m_scenes;
     Time m_time;
     Random m_random;
+    bool m_seedGiven = false;
+    std::uint32_t m_givenSeed = 1;
     RoutineScheduler m_routines{m_time};
     DelayedCalls m_delayedCalls{m_time};
 
