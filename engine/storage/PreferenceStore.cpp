@@ -5,11 +5,10 @@
 #include <limits>
 #include <system_error>
 
-#include <sqlite3.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/TraceRecord.h"
+#include "engine/storage/SqliteStatement.h"
 
 namespace engine {
 namespace {
@@ -27,31 +26,6 @@ constexpr int kBusyTimeoutMs = 250;
 constexpr int kOpenBusyTimeoutMs = 1000;
 
 PreferenceStore* g_instance = nullptr;
-
-// One prepared statement, finalized on every path out.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return m_rc == SQLITE_OK && m_stmt != nullptr; }
-    sqlite3_stmt* get() const { return m_stmt; }
-    void bindText(int index, std::string_view text) {
-        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int step() { return sqlite3_step(m_stmt); }
-    std::string text(int column) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        if (!p) return {};
-        return std::string(p, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)));
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-    int m_rc = SQLITE_ERROR;
-};
 
 std::string utcStamp() {
     std::time_t now = std::time(nullptr);
@@ -78,8 +52,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
     if (!store->openFile()) {
         if (!store->m_badFile) {
             // Locked, unreadable for now, out of memory: the file may be fine, so it stays.
-            Log::error("preference store: cannot read " + store->m_path.string() + " (" + store->m_failure +
-                       "); values are kept in memory only and the file is left as it is");
+            std::error_code exists;
+            bool hasFile = std::filesystem::exists(store->m_path, exists);
+            Log::error("preference store: cannot " + std::string(hasFile ? "read " : "create ") +
+                       store->m_path.string() + " (" + store->m_failure + "); values are kept in memory only" +
+                       (hasFile ? " and the file is left as it is" : ""));
             return store;
         }
         store->setAside();
@@ -209,15 +186,15 @@ bool PreferenceStore::writePending() {
     for (auto it = m_unsaved.begin(); ok && it != m_unsaved.end(); ++it) {
         auto v = m_values.find(*it);
         if (v == m_values.end()) {
-            Statement del(m_db, "DELETE FROM prefs WHERE key = ?1");
+            SqliteStatement del(m_db, "DELETE FROM prefs WHERE key = ?1");
             ok = del.ok();
             if (ok) {
                 del.bindText(1, *it);
                 ok = del.step() == SQLITE_DONE;
             }
         } else {
-            Statement put(m_db,
-                          "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)");
+            SqliteStatement put(
+                m_db, "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)");
             ok = put.ok();
             if (ok) {
                 put.bindText(1, *it);
@@ -287,7 +264,7 @@ bool PreferenceStore::checkAndLoad() {
     // every commit to the disk before it returns.
     if (!exec("PRAGMA journal_mode=TRUNCATE") || !exec("PRAGMA synchronous=FULL")) return false;
     {
-        Statement check(m_db, "PRAGMA integrity_check");
+        SqliteStatement check(m_db, "PRAGMA integrity_check");
         if (!check.ok() || check.step() != SQLITE_ROW) {
             return dbFailure();
         }
@@ -300,7 +277,7 @@ bool PreferenceStore::checkAndLoad() {
     }
     int version = 0;
     {
-        Statement v(m_db, "PRAGMA user_version");
+        SqliteStatement v(m_db, "PRAGMA user_version");
         if (!v.ok() || v.step() != SQLITE_ROW) {
             return dbFailure();
         }
@@ -310,7 +287,7 @@ bool PreferenceStore::checkAndLoad() {
     int objects = 0;
     bool tableMatches = false;
     {
-        Statement s(m_db, "SELECT type, name, sql FROM sqlite_master");
+        SqliteStatement s(m_db, "SELECT type, name, sql FROM sqlite_master");
         if (!s.ok()) {
             return dbFailure();
         }
@@ -330,7 +307,7 @@ bool PreferenceStore::checkAndLoad() {
         return false;
     }
 
-    Statement rows(m_db, "SELECT key, kind, int_value, text_value FROM prefs");
+    SqliteStatement rows(m_db, "SELECT key, kind, int_value, text_value FROM prefs");
     if (!rows.ok()) {
         return dbFailure();
     }

@@ -203,8 +203,8 @@ const BadFile kBadFiles[] = {
      [](const fs::path& f) {
          {
              auto store = PreferenceStore::open(f.parent_path());
-             for (int i = 0; i < 300; ++i)
-                 store->setString("key" + std::to_string(i), std::string(200, 'v'));
+             for (int i = 0; i < 30; ++i)
+                 store->setString("key" + std::to_string(i), std::string(2000, 'v'));
          }
          fs::resize_file(f, fs::file_size(f) / 2);
      }},
