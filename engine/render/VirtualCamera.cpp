@@ -73,9 +73,12 @@ void VirtualCamera::updateState(float dt) {
             gap.z *= dampingFraction(zDamping, dt);
             m_position += headingTurn * gap;
         }
-    } else {
+    } else if (follow.id().isNull() || !m_hasState) {
         m_position = own.position();
         m_heading = 0.0f;
+    } else {
+        // The target is gone: hold where the camera was rather than jump to this object.
+        headingTurn = angleAxis(m_heading, kUp);
     }
 
     GameObject* aim = lookAt.get();

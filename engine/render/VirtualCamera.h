@@ -26,7 +26,8 @@ public:
     /// The live virtual camera with the highest priority drives the camera; ties go to the one
     /// enabled last.
     int priority = 10;
-    /// Object to follow; none = the camera stays at its own object's position.
+    /// Object to follow; none = the camera stays at its own object's position. When the target
+    /// is destroyed the camera holds the place it had.
     ObjectRef follow;
     /// World units from the follow target, in the target's heading frame (x right, y up, z forward).
     glm::vec3 bodyOffset{0.0f, 0.0f, -10.0f};

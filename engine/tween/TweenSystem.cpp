@@ -240,7 +240,10 @@ int TweenSystem::stopTweensOf(ObjectId id, bool complete) {
         TweenRecord& r = *m_records[i];
         if (!r.alive || !r.parent.isNull() || !refersTo(r, id)) continue;
         ++stopped;
-        if (complete) completeNow(r);
+        if (complete) {
+            completeNow(r);
+            if (r.busy) continue;  // asked from its own callback: it completes when that returns
+        }
         if (r.alive) killRecord(r);
     }
     --m_depth;
@@ -383,8 +386,10 @@ float TweenSystem::fractionAt(const TweenRecord& r, float time) const {
         if (r.loops >= 0 && time + kEpsilon >= r.totalDuration()) {
             k = 1.0f;
         } else {
-            loop = static_cast<int>(std::floor(time / r.duration));
-            k = std::clamp((time - static_cast<float>(loop) * r.duration) / r.duration, 0.0f, 1.0f);
+            float loops = std::max(0.0f, time) / r.duration;
+            float whole = std::floor(loops);
+            loop = static_cast<int>(whole);
+            k = std::min(loops - whole, 1.0f);
         }
     }
     if (r.loopType == LoopType::Yoyo && loop % 2 == 1) k = 1.0f - k;

@@ -166,6 +166,15 @@ TEST_F(CameraRigTest, ACameraThatBecomesLiveStartsAtItsTargetWithoutGliding) {
     expectNear(v->statePosition(), {0, 0, 90});
 }
 
+TEST_F(CameraRigTest, ALostTargetLeavesTheCameraWhereItWas) {
+    follower("V", 10, {0, 0, -10});
+    pointer->transform().setPosition({5, 0, 50});
+    ctx.frames(1);
+    ctx.world().destroy(pointer);
+    ctx.frames(3);
+    expectNear(cameraPosition(), {5, 0, 40});
+}
+
 TEST_F(CameraRigTest, TheOffsetTurnsWithTheTargetsHeading) {
     VirtualCamera* v = follower("V", 10, {0, 2, -10});
     pointer->transform().setEulerAngles({0, 90, 0});  // facing +x

@@ -308,6 +308,17 @@ TEST_F(TweenTest, KillTweensOfATarget) {
     EXPECT_EQ(tweens.count(), 1);
 }
 
+TEST_F(TweenTest, CompletingTheTargetsTweensFromAnUpdateCallbackCompletesThem) {
+    int completions = 0;
+    engine::tweenMoveX(ball->transform(), 1.0f, 1.0f)
+        .onUpdate([&] { engine::killTweensOf(*ball, true); })
+        .onComplete([&] { ++completions; });
+    ctx.frames(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FLOAT_EQ(x(), 1.0f);
+    EXPECT_EQ(tweens.count(), 0);
+}
+
 TEST_F(TweenTest, RotationTakesTheShortWay) {
     engine::tweenRotate(ball->transform(), glm::vec3(0, 90, 0), 1.0f).ease(Ease::Linear);
     ctx.frames(5);
