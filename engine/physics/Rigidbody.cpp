@@ -1,0 +1,154 @@
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidbodyMotion.h"
+
+namespace engine {
+
+Rigidbody::Rigidbody() = default;
+Rigidbody::~Rigidbody() = default;
+
+void Rigidbody::setMass(float kg) {
+    m_mass = std::max(kg, 1e-4f);
+    if (m_physics) m_physics->updateMass(*this);
+}
+
+void Rigidbody::setDrag(float drag) {
+    m_drag = std::max(drag, 0.0f);
+    if (m_physics) m_physics->applyDamping(*this);
+}
+
+void Rigidbody::setAngularDrag(float drag) {
+    m_angularDrag = std::max(drag, 0.0f);
+    if (m_physics) m_physics->applyDamping(*this);
+}
+
+void Rigidbody::setUseGravity(bool on) {
+    if (m_useGravity == on) return;
+    m_useGravity = on;
+    if (m_physics) m_physics->applyGravitySwitch(*this);
+}
+
+void Rigidbody::setKinematic(bool on) {
+    if (m_kinematic == on) return;
+    if (m_physics) {
+        m_physics->setKinematic(*this, on);
+    } else {
+        m_kinematic = on;
+    }
+}
+
+glm::vec3 Rigidbody::velocity() const { return m_body ? toGlm(m_body->getLinearVelocity()) : m_pendingVelocity; }
+
+void Rigidbody::setVelocity(const glm::vec3& v) {
+    if (!m_body) {
+        m_pendingVelocity = v;
+        return;
+    }
+    if (m_kinematic) return;  // code moves a kinematic body by its transform
+    m_body->setLinearVelocity(toBt(v));
+    m_body->activate(true);
+}
+
+glm::vec3 Rigidbody::angularVelocity() const {
+    return m_body ? toGlm(m_body->getAngularVelocity()) : m_pendingAngularVelocity;
+}
+
+void Rigidbody::setAngularVelocity(const glm::vec3& w) {
+    if (!m_body) {
+        m_pendingAngularVelocity = w;
+        return;
+    }
+    if (m_kinematic) return;
+    m_body->setAngularVelocity(toBt(w));
+    m_physics->capAngularSpeed(*this);
+    m_body->activate(true);
+}
+
+void Rigidbody::setMaxAngularVelocity(float radPerSecond) {
+    m_maxAngularVelocity = std::max(radPerSecond, 0.0f);
+    if (m_physics) m_physics->capAngularSpeed(*this);
+}
+
+glm::vec3 Rigidbody::position() const { return transform().position(); }
+glm::quat Rigidbody::rotation() const { return transform().rotation(); }
+
+void Rigidbody::setPosition(const glm::vec3& worldPosition) {
+    transform().setPosition(worldPosition);
+    if (m_physics) m_physics->teleport(*this, transform().position(), transform().rotation());
+}
+
+void Rigidbody::setRotation(const glm::quat& worldRotation) {
+    transform().setRotation(worldRotation);
+    if (m_physics) m_physics->teleport(*this, transform().position(), transform().rotation());
+}
+
+void Rigidbody::addForce(const glm::vec3& v, ForceMode mode) {
+    if (!m_body || m_kinematic) return;
+    btVector3 f = toBt(v);
+    switch (mode) {
+        case ForceMode::Force:
+            m_body->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            m_body->applyCentralForce(f * m_mass);
+            break;
+        case ForceMode::Impulse:
+            m_body->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            m_body->setLinearVelocity(m_body->getLinearVelocity() + f);
+            break;
+    }
+    m_body->activate(true);
+}
+
+void Rigidbody::addTorque(const glm::vec3& v, ForceMode mode) {
+    if (!m_body || m_kinematic) return;
+    btVector3 t = toBt(v);
+    // Mass-independent modes need the inertia: torque = I × angular acceleration.
+    auto inertiaTimes = [&](const btVector3& w) {
+        btMatrix3x3 inv = m_body->getInvInertiaTensorWorld();
+        if (btFabs(inv.determinant()) < 1e-12f) return btVector3(0, 0, 0);
+        return inv.inverse() * w;
+    };
+    switch (mode) {
+        case ForceMode::Force:
+            m_body->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            m_body->applyTorque(inertiaTimes(t));
+            break;
+        case ForceMode::Impulse:
+            m_body->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            m_body->setAngularVelocity(m_body->getAngularVelocity() + t);
+            break;
+    }
+    m_physics->capAngularSpeed(*this);
+    m_body->activate(true);
+}
+
+bool Rigidbody::isSleeping() const { return m_body && !m_body->isActive(); }
+
+void Rigidbody::wakeUp() {
+    if (m_body) m_body->activate(true);
+}
+
+void Rigidbody::onEnable() {
+    if (PhysicsWorld* physics = world().findSystem<PhysicsWorld>()) physics->addBody(*this);
+}
+
+void Rigidbody::onDisable() {
+    if (m_physics) m_physics->removeBody(*this);
+}
+
+}  // namespace engine
