@@ -50,6 +50,14 @@ Tween make(std::function<T()> get, std::function<void(const T&)> set, const T& t
 
 TweenTarget targetOf(const Transform& t) { return {t.gameObject().id(), ObjectId{}}; }
 
+// A tween of one transform value through its getter and setter.
+template <class T, class Get, class Set>
+Tween transformTween(Transform& transform, Get get, Set set, const T& to, float seconds) {
+    ObjectRef o = &transform.gameObject();
+    return make<T>([o, get] { return T((o->transform().*get)()); }, [o, set](const T& v) { (o->transform().*set)(v); },
+                   to, seconds, targetOf(transform));
+}
+
 TweenTarget componentTarget(const Component* c) {
     assert(c && "colour and fill targets are components");
     return c ? TweenTarget{c->gameObject().id(), c->id()} : TweenTarget{};
@@ -93,10 +101,7 @@ Tween tweenColor(std::function<Color()> get, std::function<void(const Color&)> s
 }
 
 Tween tweenMove(Transform& transform, const glm::vec3& to, float seconds) {
-    ObjectRef o = &transform.gameObject();
-    return make<glm::vec3>([o] { return o->transform().position(); },
-                           [o](const glm::vec3& v) { o->transform().setPosition(v); }, to, seconds,
-                           targetOf(transform));
+    return transformTween(transform, &Transform::position, &Transform::setPosition, to, seconds);
 }
 
 Tween tweenMoveX(Transform& transform, float to, float seconds) { return moveAxis(transform, 0, to, seconds); }
@@ -104,17 +109,11 @@ Tween tweenMoveY(Transform& transform, float to, float seconds) { return moveAxi
 Tween tweenMoveZ(Transform& transform, float to, float seconds) { return moveAxis(transform, 2, to, seconds); }
 
 Tween tweenLocalMove(Transform& transform, const glm::vec3& to, float seconds) {
-    ObjectRef o = &transform.gameObject();
-    return make<glm::vec3>([o] { return o->transform().localPosition(); },
-                           [o](const glm::vec3& v) { o->transform().setLocalPosition(v); }, to, seconds,
-                           targetOf(transform));
+    return transformTween(transform, &Transform::localPosition, &Transform::setLocalPosition, to, seconds);
 }
 
 Tween tweenScale(Transform& transform, const glm::vec3& to, float seconds) {
-    ObjectRef o = &transform.gameObject();
-    return make<glm::vec3>([o] { return o->transform().localScale(); },
-                           [o](const glm::vec3& v) { o->transform().setLocalScale(v); }, to, seconds,
-                           targetOf(transform));
+    return transformTween(transform, &Transform::localScale, &Transform::setLocalScale, to, seconds);
 }
 
 Tween tweenScale(Transform& transform, float to, float seconds) {
@@ -122,10 +121,7 @@ Tween tweenScale(Transform& transform, float to, float seconds) {
 }
 
 Tween tweenRotate(Transform& transform, const glm::quat& to, float seconds) {
-    ObjectRef o = &transform.gameObject();
-    return make<glm::quat>([o] { return o->transform().rotation(); },
-                           [o](const glm::quat& q) { o->transform().setRotation(q); }, to, seconds,
-                           targetOf(transform));
+    return transformTween(transform, &Transform::rotation, &Transform::setRotation, to, seconds);
 }
 
 Tween tweenRotate(Transform& transform, const glm::vec3& eulerDegrees, float seconds) {
@@ -133,10 +129,8 @@ Tween tweenRotate(Transform& transform, const glm::vec3& eulerDegrees, float sec
 }
 
 Tween tweenLocalRotate(Transform& transform, const glm::vec3& eulerDegrees, float seconds) {
-    ObjectRef o = &transform.gameObject();
-    return make<glm::quat>([o] { return o->transform().localRotation(); },
-                           [o](const glm::quat& q) { o->transform().setLocalRotation(q); }, eulerToQuat(eulerDegrees),
-                           seconds, targetOf(transform));
+    return transformTween(transform, &Transform::localRotation, &Transform::setLocalRotation, eulerToQuat(eulerDegrees),
+                          seconds);
 }
 
 Tween tweenColor(ColorTarget& target, const Color& to, float seconds) {

@@ -130,25 +130,22 @@ void TweenSystem::flushFreed() {
 
 // ---------------------------------------------------------------- control
 
-void TweenSystem::kill(TweenId id) {
+TweenRecord* TweenSystem::standalone(TweenId id, const char* action) {
     TweenRecord* r = find(id);
-    if (!r) return;
-    if (!r->parent.isNull()) {
-        Log::warning("a tween inside a sequence is stopped with its sequence; kill() on it is ignored");
-        return;
+    if (r && !r->parent.isNull()) {
+        Log::warning(std::string("a tween inside a sequence follows its sequence; ") + action + "() on it is ignored");
+        return nullptr;
     }
-    killRecord(*r);
+    return r;
+}
+
+void TweenSystem::kill(TweenId id) {
+    if (TweenRecord* r = standalone(id, "kill")) killRecord(*r);
     flushFreed();
 }
 
 void TweenSystem::complete(TweenId id) {
-    TweenRecord* r = find(id);
-    if (!r) return;
-    if (!r->parent.isNull()) {
-        Log::warning("a tween inside a sequence is completed with its sequence; complete() on it is ignored");
-        return;
-    }
-    completeNow(*r);
+    if (TweenRecord* r = standalone(id, "complete")) completeNow(*r);
     flushFreed();
 }
 
@@ -179,12 +176,8 @@ void TweenSystem::completeNow(TweenRecord& r) {
 }
 
 void TweenSystem::restart(TweenId id) {
-    TweenRecord* r = find(id);
+    TweenRecord* r = standalone(id, "restart");
     if (!r) return;
-    if (!r->parent.isNull()) {
-        Log::warning("a tween inside a sequence is restarted with its sequence; restart() on it is ignored");
-        return;
-    }
     ++m_depth;
     if (r->isSequence) {
         rewindItems(*r);

@@ -69,6 +69,8 @@ public:
 
 private:
     TweenId allocate();
+    /// The record of a tween that is not inside a sequence (logged when it is), or nullptr.
+    TweenRecord* standalone(TweenId id, const char* action);
     void list(TweenRecord& r);
     void runPass(TweenUpdate which, float step);
     void advance(TweenRecord& r, float dt);

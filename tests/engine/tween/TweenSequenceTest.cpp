@@ -192,7 +192,7 @@ TEST_F(TweenSequenceTest, MisuseIsLoggedAndIgnored) {
     engine::tweenSequence().append(move);
     EXPECT_TRUE(log.contains("a tween goes into one sequence, before it starts"));
     move.kill();
-    EXPECT_TRUE(log.contains("stopped with its sequence"));
+    EXPECT_TRUE(log.contains("follows its sequence; kill() on it is ignored"));
     ctx.frames(1);
     first.append(engine::tweenMoveY(ball->transform(), 1.0f, 0.2f));
     EXPECT_TRUE(log.contains("a sequence is built before it first advances"));
