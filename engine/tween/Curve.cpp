@@ -1,6 +1,9 @@
 #include "engine/tween/Curve.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/core/FieldReader.h"
 
@@ -31,6 +34,8 @@ float Curve::evaluate(float time) const {
     const Keyframe& k0 = *(next - 1);
     float dt = k1.time - k0.time;
     if (dt <= 0.0f) return k1.value;
+    // An infinite tangent on either side makes the segment a step: it holds the first key's value.
+    if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;
     float s = (time - k0.time) / dt;
     float s2 = s * s;
     float s3 = s2 * s;
@@ -70,7 +75,14 @@ void readField(const FieldReader& r, Curve& out) {
         }
         auto num = [&](const char* name) {
             FieldReader m = k.member(name);
-            return m.isNull() ? 0.0f : static_cast<float>(m.number());
+            if (m.isNull()) return 0.0f;
+            if (m.isString()) {
+                // JSON has no infinity; stepped keys write their tangents as text.
+                std::string text = m.string();
+                if (text == "Infinity" || text == "inf") return std::numeric_limits<float>::infinity();
+                if (text == "-Infinity" || text == "-inf") return -std::numeric_limits<float>::infinity();
+            }
+            return static_cast<float>(m.number());
         };
         keys.push_back({num("time"), num("value"), num("inTangent"), num("outTangent")});
     }

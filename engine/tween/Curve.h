@@ -28,7 +28,7 @@ public:
     static Curve linear(float t0, float v0, float t1, float v1);
 
     /// The value at `time`: Hermite between keys, clamped to the end keys outside them; 0 when the
-    /// curve has no keys.
+    /// curve has no keys. A segment with an infinite tangent at either end is a step.
     float evaluate(float time) const;
     float operator()(float time) const { return evaluate(time); }
 
@@ -48,7 +48,8 @@ private:
 };
 
 /// Template field: {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 1}, ...]} or
-/// the plain array of keys. Missing key members are 0; malformed keys are logged and skipped.
+/// the plain array of keys. Missing key members are 0; a tangent of "Infinity" (or "-Infinity")
+/// makes a step; malformed keys are logged and skipped.
 void readField(const FieldReader& r, Curve& out);
 
 }  // namespace engine

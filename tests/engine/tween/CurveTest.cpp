@@ -96,6 +96,14 @@ TEST(Curve, ReadsFromKeysObjectOrPlainArray) {
     EXPECT_EQ(log.errors(), 2);
 }
 
+TEST(Curve, InfiniteTangentsMakeSteps) {
+    Curve c = read(nlohmann::json::parse(
+        R"([{"time":0,"value":1,"outTangent":"Infinity"},{"time":1,"value":5,"inTangent":"Infinity"},{"time":2,"value":7}])"));
+    EXPECT_FLOAT_EQ(c.evaluate(0.9f), 1.0f);  // holds until the next key
+    EXPECT_FLOAT_EQ(c.evaluate(1.0f), 5.0f);
+    EXPECT_FLOAT_EQ(c.evaluate(1.5f), 6.0f);  // an ordinary segment after it
+}
+
 TEST(Curve, LoadsAsAFieldOfATuningAsset) {
     testing_support::SceneTestContext ctx;
     engine::TypeRegistry::instance()
