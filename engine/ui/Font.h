@@ -1,0 +1,42 @@
+#pragma once
+// The interface's font (DejaVu Sans and Sans Bold through SDL2_ttf) at any pixel size: measures
+// UTF-8 text and renders it to white pictures that the painter tints. Works without a window.
+// Main thread only.
+
+#include <memory>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+struct _TTF_Font;
+
+namespace engine {
+
+class Texture;
+
+class Font {
+public:
+    /// The font of that weight and pixel size, opened once; nullptr (logged once) when the font
+    /// file cannot be opened.
+    static Font* get(bool bold, int pixelSize);
+    /// Closes every open font (tests, shutdown).
+    static void closeAll();
+
+    /// Width and height of one line, pixels.
+    glm::vec2 measure(std::string_view utf8) const;
+    /// Distance between the baselines of two lines, pixels.
+    float lineSkip() const;
+    /// The line as a white picture with coverage in alpha, or nullptr for an empty line.
+    std::shared_ptr<const Texture> render(std::string_view utf8) const;
+
+    Font(_TTF_Font* font, int pixelSize) : m_font(font), m_size(pixelSize) {}
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+private:
+    _TTF_Font* m_font;
+    int m_size;
+};
+
+}  // namespace engine

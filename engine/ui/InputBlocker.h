@@ -1,0 +1,15 @@
+#pragma once
+// An invisible rectangle that swallows every finger over it, so that nothing below reacts
+// (a screen that must not be tapped while it closes).
+
+#include "engine/core/Component.h"
+#include "engine/ui/RaycastTarget.h"
+
+namespace engine {
+
+class InputBlocker : public Component, public RaycastTarget {
+public:
+    bool takesPointer() const override { return isActiveAndEnabled(); }
+};
+
+}  // namespace engine

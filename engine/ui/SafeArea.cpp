@@ -1,0 +1,24 @@
+#include "engine/ui/SafeArea.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+void SafeArea::fit() {
+    RectTransform* rect = gameObject().getComponent<RectTransform>();
+    UiSystem* ui = UiSystem::current();
+    if (!rect || !ui) return;
+    glm::vec2 screen = ui->screenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    UiRect area = ui->safeArea();
+    rect->anchorMin = area.min / screen;
+    rect->anchorMax = area.max / screen;
+    rect->sizeDelta = {0.0f, 0.0f};
+    rect->setAnchoredPosition({0.0f, 0.0f});
+}
+
+void SafeArea::onEnable() { fit(); }
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Fits its rectangle to the screen's safe area (the part not covered by a notch or rounded
+// corners): anchors on the safe area's share of the canvas, no offsets. Content placed inside
+// stays clear of the notch. Meant for a rectangle directly under the canvas. Refits when the screen
+// or the safe area changes.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class SafeArea : public Component {
+public:
+    /// Sets the rectangle's anchors from the UI system's safe area.
+    void fit();
+
+protected:
+    void onEnable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// The user interface of a World: the screen it covers, the safe area, the canvases, and the
+// pointer events. Fingers come in through pointerDown / pointerMove / pointerUp (from the input
+// layer in a window, from scripts and tests headless); each press goes to the topmost raycast
+// target under it, in drawing order (canvases by sort order, then hierarchy order, later drawn on
+// top), and from there to the nearest pointer handler on that object or its parents. Release and
+// drag of that finger go to the same handler; a release over the same handler without moving
+// beyond the tap distance is a tap.
+//
+// Drawing is the painter's (UiPainter, in a window); headless nothing is drawn and everything
+// else works the same.
+//
+//   engine::UiSystem ui(world);        // registers itself; destroy it before the world
+//   ui.setScreenSize({1080, 1920});
+//   bool taken = ui.pointerDown(0, {540, 960});
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ObjectRef.h"
+#include "engine/core/System.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class Canvas;
+class Component;
+class GameObject;
+class PointerHandler;
+class World;
+
+/// Insets of the safe area from the screen's edges, pixels.
+struct SafeAreaInsets {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The UI system of the running world, or nullptr.
+    static UiSystem* current();
+
+    // Screen
+    /// Screen size in pixels; canvases and safe areas follow at once.
+    void setScreenSize(const glm::vec2& pixels);
+    glm::vec2 screenSize() const { return m_screenSize; }
+    void setSafeAreaInsets(const SafeAreaInsets& insets);
+    const SafeAreaInsets& safeAreaInsets() const { return m_insets; }
+    /// The safe area in pixels (origin bottom-left, y up).
+    UiRect safeArea() const;
+    /// The insets that leave `area` (pixels, origin bottom-left) of the current screen.
+    void setSafeArea(const UiRect& area);
+    /// "top,bottom,left,right" in whole pixels, none negative; nothing when malformed.
+    static std::optional<SafeAreaInsets> parseSafeArea(std::string_view text);
+
+    // Pointer input (screen pixels, origin bottom-left, y up)
+    /// A finger went down; true when it landed on a raycast target (the interface took it).
+    bool pointerDown(int pointerId, const glm::vec2& position);
+    /// A finger moved; true when it belongs to a press the interface took.
+    bool pointerMove(int pointerId, const glm::vec2& position);
+    /// A finger was lifted; true when it belongs to a press the interface took.
+    bool pointerUp(int pointerId, const glm::vec2& position);
+    /// The input layer's entry: a press, drag or release of one finger, as pointerDown /
+    /// pointerMove / pointerUp; true when the interface took it.
+    bool handlePointer(const PointerEvent& event);
+    /// Whether the finger went down on the interface and is still down.
+    bool isPointerOverUi(int pointerId) const;
+    /// Movement in pixels beyond which a press is a drag, not a tap.
+    float tapDistance = 12.0f;
+
+    // Look-ups
+    /// The topmost object whose raycast target catches the point, or nullptr.
+    GameObject* raycast(const glm::vec2& position) const;
+    /// Every drawn canvas root, in drawing order.
+    std::vector<Canvas*> canvasesInOrder() const;
+    /// The centre of an element on the screen (for taps on named controls), or nothing.
+    std::optional<glm::vec2> screenCenterOf(const GameObject& object) const;
+
+    /// Lays every canvas out for the current screen (runs before input and drawing).
+    void layout();
+
+    /// Draws the interface; set by the window, absent headless.
+    void setPainter(std::function<void(UiSystem&)> painter) { m_painter = std::move(painter); }
+
+    // Frame phases
+    void frameStart() override;
+    void lateFrame() override;
+    void render() override;
+    /// After the 3D renderer.
+    int order() const override { return 1000; }
+
+private:
+    struct Press {
+        ComponentRef<Component> handler;  // the PointerHandler, as a component
+        glm::vec2 pressPosition{0.0f};
+        glm::vec2 lastPosition{0.0f};
+        bool dragging = false;
+    };
+    PointerHandler* handlerOf(const Press& press) const;
+    Component* findHandler(GameObject* target) const;
+    void refitSafeAreas();
+
+    World& m_world;
+    glm::vec2 m_screenSize{1080.0f, 1920.0f};
+    SafeAreaInsets m_insets;
+    std::map<int, Press> m_presses;
+    std::function<void(UiSystem&)> m_painter;
+};
+
+}  // namespace engine
