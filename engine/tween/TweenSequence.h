@@ -3,7 +3,8 @@
 // other), joined (with the one appended last), or inserted at a time; callbacks and intervals go at
 // the end. A tween placed in a sequence keeps its own ease and delay (the delay shifts its place),
 // is controlled by the sequence alone, and reads its start value when the sequence reaches it.
-// A sequence plays at once unless paused; it is built before it first advances.
+// A tween's settings are read when it is placed, so give them first. A sequence plays at once
+// unless paused; it is built before it first advances.
 //
 //   engine::tweenSequence()
 //       .append(engine::tweenMoveZ(ball, hop.z, seconds).ease(zCurve))
