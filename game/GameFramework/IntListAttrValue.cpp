@@ -1,35 +1,20 @@
 #include "game/GameFramework/IntListAttrValue.h"
 
 #include <algorithm>
-#include <charconv>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "game/GameFramework/AttrStore.h"
+#include "game/GameFramework/DecimalText.h"
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// A decimal 32-bit integer with an optional sign, or 0.
-int parsePiece(std::string_view piece) {
-    if (!piece.empty() && piece.front() == '+') {
-        piece.remove_prefix(1);
-        if (piece.empty() || piece.front() == '-') return 0;
+bool isBlank(std::string_view s) {
+    for (char c : s) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
     }
-    int value = 0;
-    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (ec != std::errc() || end != piece.data() + piece.size()) return 0;
-    return value;
+    return true;
 }
 
 const std::vector<int> kNoList;
@@ -44,8 +29,8 @@ std::vector<int> IntListAttrValue::Parse(std::string_view text) {
     size_t start = 0;
     for (;;) {
         size_t bar = text.find('|', start);
-        std::string_view piece = trim(text.substr(start, bar == std::string_view::npos ? text.npos : bar - start));
-        if (!piece.empty()) out.push_back(parsePiece(piece));
+        std::string_view piece = text.substr(start, bar == std::string_view::npos ? text.npos : bar - start);
+        if (!isBlank(piece)) out.push_back(parseDecimalInt(piece).value_or(0));
         if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
