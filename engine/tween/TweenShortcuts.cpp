@@ -165,6 +165,10 @@ TweenSequence tweenSequence() {
     return TweenSequence(system->createSequence());
 }
 
+TweenSequence tweenDelayedCall(float seconds, std::function<void()> callback) {
+    return tweenSequence().appendInterval(seconds).appendCallback(std::move(callback));
+}
+
 int killTweensOf(const GameObject& object, bool complete) {
     TweenSystem* system = TweenSystem::current();
     return system ? system->killTweensOf(object, complete) : 0;

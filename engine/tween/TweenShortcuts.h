@@ -63,6 +63,9 @@ Tween tweenFill(FillTarget& target, float amount, float seconds);
 // Sequences and stopping
 /// An empty sequence that plays at once unless paused; fill it before the next tween pass.
 TweenSequence tweenSequence();
+/// Calls `callback` once after `seconds` (game time unless made realTime()); kill() cancels it,
+/// complete() calls it now. link() it to the owner of what the callback touches.
+TweenSequence tweenDelayedCall(float seconds, std::function<void()> callback);
 /// Kills (or completes first) every tween of the object or its components; returns how many.
 int killTweensOf(const GameObject& object, bool complete = false);
 int killTweensOf(const Component& component, bool complete = false);

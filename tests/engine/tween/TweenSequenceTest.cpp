@@ -218,3 +218,19 @@ TEST_F(TweenSequenceTest, ASequenceInsideASequence) {
     ctx.frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"start", "inner", "outer"}));
 }
+
+TEST_F(TweenSequenceTest, DelayedCallsRunOnceAfterTheirTime) {
+    engine::tweenDelayedCall(0.3f, note("game"));
+    engine::tweenDelayedCall(0.3f, note("real")).realTime();
+    TweenSequence cancelled = engine::tweenDelayedCall(0.1f, note("cancelled"));
+    cancelled.kill();
+    ctx.frames(2);
+    ctx.world().time().setTimeScale(0.0f);
+    ctx.frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"real"}));
+    ctx.world().time().setTimeScale(1.0f);
+    ctx.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"real", "game"}));
+    ctx.frames(5);
+    EXPECT_EQ(journal.size(), 2u);
+}
