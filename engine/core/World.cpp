@@ -84,34 +84,32 @@ World* World::currentOrNull() { return s_current; }
 
 // ---------------------------------------------------------------- ids
 
-ObjectId World::allocateObject(std::unique_ptr<GameObject> object) {
-    std::uint32_t index;
-    if (!m_freeObjects.empty()) {
-        index = m_freeObjects.back();
-        m_freeObjects.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(m_objects.size());
-        m_objects.emplace_back();
+namespace {
+// A free slot of a slot table: a recycled one, or a new one at the end.
+template <class Slot>
+std::uint32_t takeSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& freeSlots) {
+    if (!freeSlots.empty()) {
+        std::uint32_t index = freeSlots.back();
+        freeSlots.pop_back();
+        return index;
     }
-    ObjectId id{index, nextSerial()};
+    slots.emplace_back();
+    return static_cast<std::uint32_t>(slots.size() - 1);
+}
+}  // namespace
+
+ObjectId World::allocateObject(std::unique_ptr<GameObject> object) {
+    ObjectId id{takeSlot(m_objects, m_freeObjects), nextSerial()};
     object->m_id = id;
-    m_objects[index].object = std::move(object);
-    m_objects[index].serial = id.serial;
+    m_objects[id.index].object = std::move(object);
+    m_objects[id.index].serial = id.serial;
     ++m_objectCount;
     return id;
 }
 
 ObjectId World::allocateComponent(Component* component) {
-    std::uint32_t index;
-    if (!m_freeComponents.empty()) {
-        index = m_freeComponents.back();
-        m_freeComponents.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(m_components.size());
-        m_components.emplace_back();
-    }
-    ObjectId id{index, nextSerial()};
-    m_components[index] = ComponentSlot{component, id.serial};
+    ObjectId id{takeSlot(m_components, m_freeComponents), nextSerial()};
+    m_components[id.index] = ComponentSlot{component, id.serial};
     return id;
 }
 
