@@ -1,0 +1,116 @@
+#pragma once
+// Stand-in for the outside remote-configuration service and its vendor's event log.
+//
+// Every operation that the real service answers asynchronously takes a continuation; the
+// continuations run on the main thread, inside update(), which the RemoteConfigSystem calls at
+// the start of every frame. A continuation never runs inside the call that asked for it. The
+// profile (RemoteConfigProfile) decides the dependency check's answer, how a fetch ends, its
+// latency (real time) and the server's values.
+//
+// Values: a key answers its activated fetched value, else its default, else "". Fetched values
+// wait until activate. Times (fetch time, throttle end) are wall-clock seconds since the Unix
+// epoch, counted from a start moment plus the run's real time, so a headless run given a fixed
+// start moment stays deterministic. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/remoteconfig/RemoteConfigProfile.h"
+#include "services/remoteconfig/RemoteConfigTypes.h"
+
+namespace services {
+
+struct RemoteConfigServiceOptions {
+    RemoteConfigProfile profile;
+    std::function<double()> realTime;  // seconds; default: the running world's real time
+    double startEpochSeconds = 0.0;    // wall clock at real time 0; 0: the system clock at construction
+};
+
+/// What the service knows about the last fetch.
+struct RemoteConfigInfo {
+    LastFetchStatus lastFetchStatus = LastFetchStatus::Success;
+    FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
+    double throttledEndTime = 0.0;  // epoch seconds; meaningful after a throttled fetch
+    double fetchTime = 0.0;         // epoch seconds of the last successful fetch; 0 before one
+};
+
+class RemoteConfigService {
+public:
+    /// The vendor's name of the default app instance.
+    static constexpr const char* kDefaultAppName = "[DEFAULT]";
+
+    explicit RemoteConfigService(RemoteConfigServiceOptions options = {});
+    ~RemoteConfigService();
+    RemoteConfigService(const RemoteConfigService&) = delete;
+    RemoteConfigService& operator=(const RemoteConfigService&) = delete;
+
+    // The program's one service
+    /// The service the game talks to; null until the program installs one.
+    static RemoteConfigService* instance();
+    /// Installs the game's service (null removes it). A service that is destroyed removes itself.
+    static void setInstance(RemoteConfigService* service);
+
+    // Start-up
+    /// Checks (and would fix) the platform dependencies; `then` gets the profile's status.
+    void checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> then);
+    /// The default app instance's name; the service must be available.
+    const char* defaultAppInstance() const { return kDefaultAppName; }
+    /// Takes the default value of every key; `then` runs once they are in force.
+    void setDefaultsAsync(std::map<std::string, std::string, std::less<>> defaults, std::function<void()> then);
+
+    // Fetch and activate
+    /// Asks the server for its values unless a successful fetch is younger than
+    /// `cacheExpirationSeconds`; `then` gets how the task ended after the profile's latency.
+    void fetchAsync(double cacheExpirationSeconds, std::function<void(FetchTaskStatus)> then);
+    const RemoteConfigInfo& info() const { return m_info; }
+    /// Makes the last fetched values the active ones (from the next update on); `then` gets
+    /// whether anything new became active.
+    void activateAsync(std::function<void(bool)> then = {});
+    /// The key's value as text: activated fetched value, else default, else "".
+    std::string getString(std::string_view key) const;
+
+    // The vendor's event log
+    /// Logs a named event; traced as {"kind":"vendor","event":name}.
+    void logEvent(std::string_view name);
+    /// Every event logged, in order.
+    const std::vector<std::string>& loggedEvents() const { return m_events; }
+
+    // Time
+    /// Wall-clock seconds since the Unix epoch, as the service counts them.
+    double now() const;
+    /// "YYYY-MM-DD HH:MM:SS" (UTC) of epoch seconds.
+    static std::string formatTime(double epochSeconds);
+
+    // Frame work (the RemoteConfigSystem calls this)
+    /// Runs every continuation whose moment has come, in the order they were scheduled.
+    void update();
+    /// Continuations not yet run.
+    std::size_t pendingCount() const { return m_pending.size(); }
+
+private:
+    struct Pending {
+        double dueRealTime = 0.0;
+        std::uint64_t order = 0;
+        std::function<void()> run;
+    };
+    void schedule(double delaySeconds, std::function<void()> run);
+    double realNow() const;
+    void answerFetch(FetchTaskStatus& status);
+
+    RemoteConfigServiceOptions m_options;
+    RemoteConfigInfo m_info;
+    std::map<std::string, std::string, std::less<>> m_defaults;
+    std::map<std::string, std::string, std::less<>> m_fetched;
+    std::map<std::string, std::string, std::less<>> m_active;
+    bool m_hasFetched = false;  // fetched values wait for activation
+    bool m_everFetched = false;
+    std::vector<Pending> m_pending;
+    std::uint64_t m_nextOrder = 1;
+    std::vector<std::string> m_events;
+};
+
+}  // namespace services
