@@ -19,6 +19,12 @@ struct AppOptions {
     std::optional<std::uint32_t> seed;   // seeds every generator; headless runs are then deterministic
     std::string scene = "Launch";        // the first scene, "Scene/<name>" under the assets
 
+    // The window
+    int windowWidth = 540;               // pixels, portrait like a phone
+    int windowHeight = 960;
+    std::filesystem::path screenshotFile;  // save the last drawn frame here and exit
+    bool showFps = false;                // frame-time overlay
+
     // Where things are
     std::filesystem::path dataDir;     // preference store and other player data
     std::filesystem::path assetsDir;   // content

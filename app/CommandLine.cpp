@@ -61,6 +61,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
     cli.add_option("--device-model", o.device.deviceModel, "Device model text to report");
     cli.add_option("--screen", screen, "Screen size in pixels, WxH");
+    std::string window, screenshot;
+    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)");
+    cli.add_option("--screenshot", screenshot, "Save the last drawn frame as a PNG and exit (after --frames N, default 1)");
+    cli.add_flag("--show-fps", o.showFps, "Show the frame time and frames per second");
     cli.add_option("--country", o.device.country, "Two-letter country code of the locale");
 
     CLI::App* prefs = cli.add_subcommand("prefs",
@@ -96,6 +100,14 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (!screen.empty() && !parseSize(screen, o.device.screenWidth, o.device.screenHeight)) {
         err << "twofold: --screen: expected WxH, got " << screen << "\n" << cli.help();
         return 2;
+    }
+    if (!window.empty() && !parseSize(window, o.windowWidth, o.windowHeight)) {
+        err << "twofold: --window: expected WxH, got " << window << "\n" << cli.help();
+        return 2;
+    }
+    if (!screenshot.empty()) {
+        o.screenshotFile = screenshot;
+        if (!o.frames) o.frames = 1;
     }
     if (!o.device.country.empty() && o.device.country.size() != 2) {
         err << "twofold: --country: expected a two-letter code, got " << o.device.country << "\n" << cli.help();

@@ -1,7 +1,10 @@
 #include "app/Runtime.h"
 
 #include <chrono>
+#include <ctime>
 #include <system_error>
+
+#include <SDL.h>
 
 #include "app/ScenarioRunner.h"
 #include "app/TypeRegistration.h"
@@ -9,6 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Window.h"
 
 namespace app {
 namespace {
@@ -42,6 +49,7 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script) : m_o
     worldOptions.assetRoot = m_options.assetsDir;
     worldOptions.seed = m_options.seed ? *m_options.seed : clockSeed();
     m_world = std::make_unique<engine::World>(worldOptions);
+    if (!startDisplay()) requestExit(1);
 
     engine::Log::info(std::string("twofold ") + kVersion + (m_options.headless ? " headless" : " window") + ", seed " +
                       std::to_string(worldOptions.seed));
@@ -54,9 +62,14 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script) : m_o
 }
 
 Runtime::~Runtime() {
+    if (m_input) m_world->removeSystem(m_input.get());
+    if (m_renderer) m_world->removeSystem(m_renderer.get());
     if (m_scenario) m_world->removeSystem(m_scenario.get());
     m_scenario.reset();
     m_world.reset();
+    m_input.reset();
+    m_renderer.reset();  // its GL objects go before the window's context
+    m_window.reset();
     engine::Trace::close();
     if (s_current == this) s_current = nullptr;
 }
@@ -69,9 +82,60 @@ void Runtime::requestExit(int code) {
 
 void Runtime::requestStopFromSignal() { s_signalStop = true; }
 
-void Runtime::runFrame() { m_world->runFrame(m_clock->nextFrameSeconds()); }
+bool Runtime::startDisplay() {
+    if (m_options.headless) {
+        glm::ivec2 size(m_options.device.screenWidth, m_options.device.screenHeight);
+        if (size.x <= 0 || size.y <= 0) size = {m_options.windowWidth, m_options.windowHeight};
+        m_renderer = std::make_unique<engine::NullRenderer>(*m_world, size);
+        m_input = std::make_unique<engine::Input>(*m_world, false);
+    } else {
+        engine::WindowOptions w;
+        w.width = m_options.windowWidth;
+        w.height = m_options.windowHeight;
+        m_window = engine::Window::open(w);
+        if (!m_window) {
+            engine::Log::error("no window could be opened; run with --headless where there is no display");
+            m_renderer = std::make_unique<engine::NullRenderer>(*m_world);
+            m_input = std::make_unique<engine::Input>(*m_world, false);
+            return false;
+        }
+        m_renderer = std::make_unique<engine::GlRenderer>(*m_world, *m_window);
+        m_input = std::make_unique<engine::Input>(*m_world, true);
+        m_input->addEventHook([this](const SDL_Event& e) { onWindowEvent(e); });
+    }
+    m_renderer->setShowFps(m_options.showFps);
+    m_world->addSystem(m_input.get());
+    m_world->addSystem(m_renderer.get());
+    return true;
+}
+
+void Runtime::onWindowEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        requestExit(0);
+    } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
+        m_window->toggleFullscreen();
+    } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F12) {
+        std::time_t now = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+        m_renderer->requestScreenshot(m_options.dataDir / (std::string("screenshot-") + stamp + ".png"));
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        m_world->setAppPaused(true);
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED && m_world->appPaused()) {
+        m_world->setAppPaused(false);
+    }
+}
+
+void Runtime::runFrame() {
+    // --screenshot keeps the last frame of the run.
+    if (!m_options.screenshotFile.empty() && m_options.frames && m_world->time().frameCount() + 1 == *m_options.frames) {
+        m_renderer->requestScreenshot(m_options.screenshotFile);
+    }
+    m_world->runFrame(m_clock->nextFrameSeconds());
+}
 
 int Runtime::run() {
+    if (m_exitCode) return *m_exitCode;  // the display did not start
     for (;;) {
         if (m_options.frames && m_world->time().frameCount() >= *m_options.frames) break;
         if (s_signalStop) break;

@@ -10,6 +10,14 @@
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
 
+union SDL_Event;
+
+namespace engine {
+class Input;
+class Renderer;
+class Window;
+}  // namespace engine
+
 namespace app {
 
 class Runtime {
@@ -32,17 +40,28 @@ public:
     bool exitRequested() const { return m_exitCode.has_value(); }
 
     engine::World& world() { return *m_world; }
+    /// What draws the frames (a null renderer headless) and the fingers.
+    engine::Renderer& renderer() { return *m_renderer; }
+    engine::Input& input() { return *m_input; }
     const AppOptions& options() const { return m_options; }
 
     /// Set from a signal handler: the loop stops after the current frame (exit 0).
     static void requestStopFromSignal();
 
 private:
+    /// Opens the window and its renderer, or a null renderer headless; false when no window opens.
+    bool startDisplay();
+    /// The program's own keys and window events: F11 full screen, F12 screenshot, closing.
+    void onWindowEvent(const SDL_Event& event);
+
     AppOptions m_options;
     std::unique_ptr<engine::Clock> m_clock;
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::System> m_scenario;
     std::optional<int> m_exitCode;
+    std::unique_ptr<engine::Window> m_window;
+    std::unique_ptr<engine::Renderer> m_renderer;
+    std::unique_ptr<engine::Input> m_input;
 };
 
 }  // namespace app

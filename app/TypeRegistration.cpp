@@ -1,5 +1,7 @@
 #include "app/TypeRegistration.h"
 
+#include "engine/render/RenderTypes.h"
+
 namespace app {
 
 void registerAllTypes() {
@@ -7,6 +9,7 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     // Each subsystem adds its own register call here as it lands.
+    engine::registerRenderTypes();
 }
 
 }  // namespace app

@@ -26,10 +26,6 @@ int main(int argc, char** argv) {
 #endif
     }
 
-    if (!options.headless) {
-        std::cerr << "twofold: no window is available yet; run with --headless\n";
-        return 2;
-    }
     std::optional<app::ScenarioScript> script;
     if (!options.scriptFile.empty()) {
         auto loaded = app::loadScenario(options.scriptFile);

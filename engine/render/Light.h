@@ -1,0 +1,16 @@
+#pragma once
+// The sun: a directional light shining along its object's forward (+z) axis. The first active
+// light of the scene lights every lit material; without one a soft default from above is used.
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Light : public Component {
+public:
+    Color color = Color::white();
+    float intensity = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// The frame's drawing, as an engine system: at the start of each frame it gives every camera the
+// picture's pixel size, and in the render phase it draws the loaded scenes. GlRenderer draws into
+// a window; NullRenderer stands in headless, so the game code is the same in both.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+class Texture;
+class World;
+
+class Renderer : public System {
+public:
+    explicit Renderer(World& world) : m_world(world) {}
+
+    World& world() const { return m_world; }
+
+    /// Size of the picture in pixels (the window's drawable area, or the headless screen size).
+    virtual glm::ivec2 pixelSize() const = 0;
+    /// Whether frames are really drawn (false headless).
+    virtual bool drawsPictures() const = 0;
+    /// Saves the next drawn frame to `file` as a PNG. Headless: logged and ignored.
+    virtual void requestScreenshot(const std::filesystem::path& file) = 0;
+    /// Shows the frame time and frames per second in a corner.
+    void setShowFps(bool show) { m_showFps = show; }
+    bool showFps() const { return m_showFps; }
+
+    /// A picture over the scene, drawn after everything else in this frame only (overlays, the
+    /// user interface). `rect` is (x, y, width, height) in pixels from the bottom-left corner;
+    /// `uv` the part of the texture (u0, v0, u1, v1), v from the top.
+    struct ScreenImage {
+        std::shared_ptr<const Texture> texture;  // null: a plain rectangle of `color`
+        glm::vec4 rect{0.0f};
+        glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+        Color color = Color::white();
+    };
+    void drawScreenImage(ScreenImage image) { m_screenImages.push_back(std::move(image)); }
+
+    // The frame phases
+    void frameStart() override;
+    void frameEnd() override { m_screenImages.clear(); }
+    /// Drawn after every other system's render phase.
+    int order() const override { return 1000; }
+
+protected:
+    const std::vector<ScreenImage>& screenImages() const { return m_screenImages; }
+
+private:
+    World& m_world;
+    bool m_showFps = false;
+    std::vector<ScreenImage> m_screenImages;
+};
+
+}  // namespace engine
