@@ -150,7 +150,9 @@ void Animator::applyConditions() {
 }
 
 void Animator::onEnable() {
-    if (!m_everPlayed && !defaultState.empty() && hasState(defaultState)) play(defaultState);
+    // Only the first enabling starts anything: an animator switched off and on goes on as it was.
+    if (m_everPlayed) return;
+    if (!defaultState.empty() && hasState(defaultState)) play(defaultState);
     applyConditions();
 }
 

@@ -20,7 +20,7 @@ namespace engine {
 
 class FieldReader;
 
-/// "When `parameter` becomes `value`, play `state`."
+/// "When `parameter` is set to `value`, play `state`" (also on the first enabling).
 struct AnimatorCondition {
     std::string parameter;
     bool value = true;

@@ -5,12 +5,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RaycastTarget.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/UiPainter.h"
 
 namespace engine {
 namespace {
@@ -245,9 +247,11 @@ void UiSystem::frameStart() { layout(); }
 void UiSystem::lateFrame() { layout(); }
 
 void UiSystem::render() {
-    if (!m_painter) return;
+    Renderer* renderer = m_world.findSystem<Renderer>();
+    if (!renderer || !renderer->drawsPictures()) return;
     layout();
-    m_painter(*this);
+    if (!m_painter) m_painter = std::make_unique<UiPainter>();
+    m_painter->paint(*this, *renderer);
 }
 
 }  // namespace engine

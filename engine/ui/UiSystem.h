@@ -7,8 +7,8 @@
 // drag of that finger go to the same handler; a release over the same handler without moving
 // beyond the tap distance is a tap.
 //
-// Drawing is the painter's (UiPainter, in a window); headless nothing is drawn and everything
-// else works the same.
+// Drawing is the painter's (UiPainter): in a window the interface goes to the renderer as screen
+// pictures over the 3D scene; headless nothing is drawn and everything else works the same.
 //
 //   engine::UiSystem ui(world);        // registers itself; destroy it before the world
 //   ui.setScreenSize({1080, 1920});
@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ class Canvas;
 class Component;
 class GameObject;
 class PointerHandler;
+class UiPainter;
 class World;
 
 /// Insets of the safe area from the screen's edges, pixels.
@@ -93,15 +95,13 @@ public:
     /// Lays every canvas out for the current screen (runs before input and drawing).
     void layout();
 
-    /// Draws the interface; set by the window, absent headless.
-    void setPainter(std::function<void(UiSystem&)> painter) { m_painter = std::move(painter); }
-
     // Frame phases
     void frameStart() override;
     void lateFrame() override;
+    /// Hands the interface's pictures to the world's renderer when it draws pictures (not headless).
     void render() override;
-    /// After the 3D renderer.
-    int order() const override { return 1000; }
+    /// Before the renderer's own render phase, which draws the pictures over the 3D scene.
+    int order() const override { return 900; }
 
 private:
     struct Press {
@@ -118,7 +118,7 @@ private:
     glm::vec2 m_screenSize{1080.0f, 1920.0f};
     SafeAreaInsets m_insets;
     std::map<int, Press> m_presses;
-    std::function<void(UiSystem&)> m_painter;
+    std::unique_ptr<UiPainter> m_painter;
 };
 
 }  // namespace engine
