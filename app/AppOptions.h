@@ -30,10 +30,11 @@ struct AppOptions {
     std::filesystem::path assetsDir;   // content
     std::filesystem::path traceFile;   // empty: no trace
     std::filesystem::path scriptFile;  // a scenario to run (--script)
+    std::filesystem::path analyticsRemoteFile;  // the analytics server's remote values (--analytics-remote)
 
     engine::DeviceOptions device;
 
-    // A subcommand instead of a run: "prefs" and its words
+    // A subcommand instead of a run: "prefs" or "analytics" and its words
     std::string command;
     std::vector<std::string> commandArgs;
 };

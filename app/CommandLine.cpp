@@ -75,6 +75,17 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     prefs->add_option("--data-dir", dataDir, "Folder of the player's data");
     prefs->prefix_command(false);
 
+    std::string analyticsRemote;
+    cli.add_option("--analytics-remote", analyticsRemote,
+                   "The analytics server's remote values: a JSON object of key to text");
+    CLI::App* analytics = cli.add_subcommand("analytics", "Read the local analytics event store");
+    CLI::App* analyticsReport =
+        analytics->add_subcommand("report", "Per-level funnel and the top design events");
+    bool analyticsCsv = false;
+    analyticsReport->add_option("--data-dir", dataDir, "Folder of the player's data");
+    analyticsReport->add_flag("--csv", analyticsCsv, "Write CSV for a spreadsheet");
+    analytics->require_subcommand(1);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -116,6 +127,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (prefs->parsed()) {
         o.command = "prefs";
         o.commandArgs = prefsWords;
+    }
+    if (!analyticsRemote.empty()) o.analyticsRemoteFile = analyticsRemote;
+    if (analyticsReport->parsed()) {
+        o.command = "analytics";
+        o.commandArgs = {"report"};
+        if (analyticsCsv) o.commandArgs.push_back("--csv");
     }
     return o;
 }

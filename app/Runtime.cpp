@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/AnalyticsStandIns.h"
 #include "app/ScenarioRunner.h"
 #include "app/TypeRegistration.h"
 #include "app/Version.h"
@@ -48,7 +49,9 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script) : m_o
     engine::WorldOptions worldOptions;
     worldOptions.assetRoot = m_options.assetsDir;
     worldOptions.seed = m_options.seed ? *m_options.seed : clockSeed();
+    worldOptions.seedGiven = m_options.seed.has_value();
     m_world = std::make_unique<engine::World>(worldOptions);
+    m_analytics = std::make_unique<AnalyticsStandIns>(*m_world, m_options);
     if (!startDisplay()) requestExit(1);
 
     engine::Log::info(std::string("twofold ") + kVersion + (m_options.headless ? " headless" : " window") + ", seed " +
@@ -67,6 +70,7 @@ Runtime::~Runtime() {
     if (m_scenario) m_world->removeSystem(m_scenario.get());
     m_scenario.reset();
     m_world.reset();
+    m_analytics.reset();  // after the world: writes the events its last moments sent
     m_input.reset();
     m_renderer.reset();  // its GL objects go before the window's context
     m_window.reset();

@@ -20,6 +20,8 @@ class Window;
 
 namespace app {
 
+class AnalyticsStandIns;
+
 class Runtime {
 public:
     /// `script` (already checked) runs from the first frame when given.
@@ -57,6 +59,7 @@ private:
     AppOptions m_options;
     std::unique_ptr<engine::Clock> m_clock;
     std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<AnalyticsStandIns> m_analytics;
     std::unique_ptr<engine::System> m_scenario;
     std::optional<int> m_exitCode;
     std::unique_ptr<engine::Window> m_window;

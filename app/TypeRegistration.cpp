@@ -1,6 +1,7 @@
 #include "app/TypeRegistration.h"
 
 #include "engine/render/RenderTypes.h"
+#include "game/analytics/AnalyticsTypes.h"
 
 namespace app {
 
@@ -9,6 +10,7 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     // Each subsystem adds its own register call here as it lands.
+    registerAnalyticsTypes();
     engine::registerRenderTypes();
 }
 

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "app/AnalyticsReport.h"
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Runtime.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
         std::cerr << "twofold: prefs: this build has no preference store\n";
         return 2;
 #endif
+    }
+
+    if (options.command == "analytics") {
+        return app::runAnalyticsCommand(options.commandArgs, options.dataDir, std::cout, std::cerr);
     }
 
     std::optional<app::ScenarioScript> script;
