@@ -70,6 +70,8 @@ bool sameObjectAsBody(const Collider& c, const Rigidbody& rb) { return &c.gameOb
 
 struct PhysicsWorld::BulletGlobals {
     ContactAddedCallback contactAdded = nullptr;
+    ContactStartedCallback started = nullptr;
+    ContactEndedCallback ended = nullptr;
     CalculateCombinedCallback friction = nullptr;
     CalculateCombinedCallback restitution = nullptr;
 };
@@ -105,7 +107,11 @@ PhysicsWorld::PhysicsWorld(World& world)
     m_savedGlobals->contactAdded = gContactAddedCallback;
     m_savedGlobals->friction = gCalculateCombinedFrictionCallback;
     m_savedGlobals->restitution = gCalculateCombinedRestitutionCallback;
+    m_savedGlobals->started = gContactStartedCallback;
+    m_savedGlobals->ended = gContactEndedCallback;
     gContactAddedCallback = &PhysicsWorld::contactAdded;
+    gContactStartedCallback = &PhysicsWorld::manifoldStarted;
+    gContactEndedCallback = &PhysicsWorld::manifoldEnded;
     gCalculateCombinedFrictionCallback = &meanFriction;
     gCalculateCombinedRestitutionCallback = &meanRestitution;
 
@@ -131,6 +137,8 @@ PhysicsWorld::~PhysicsWorld() {
     while (!m_colliders.empty())
         removeCollider(*m_colliders.back());
     gContactAddedCallback = m_savedGlobals->contactAdded;
+    gContactStartedCallback = m_savedGlobals->started;
+    gContactEndedCallback = m_savedGlobals->ended;
     gCalculateCombinedFrictionCallback = m_savedGlobals->friction;
     gCalculateCombinedRestitutionCallback = m_savedGlobals->restitution;
 }
@@ -539,7 +547,9 @@ void PhysicsWorld::physicsStep(float step) {
     syncColliders();
     m_seams.update();
     m_moved.clear();
+    m_stepping = true;
     m_dynamics->stepSimulation(step, 0, step);
+    m_stepping = false;
     writeBack();
     collectTouches();
     dispatchTouches();
@@ -639,69 +649,120 @@ bool PhysicsWorld::isMoving(const btCollisionObject* o) {
     return c && c->m_body;  // a trigger carried by a body
 }
 
-void PhysicsWorld::collectTouches() {
-    m_nextTouching.clear();
-    m_touches.clear();
-    int manifolds = m_dispatcher->getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        btPersistentManifold* manifold = m_dispatcher->getManifoldByIndexInternal(m);
-        int points = manifold->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* oa = manifold->getBody0();
-        const btCollisionObject* ob = manifold->getBody1();
-        Rigidbody* ra = bodyOf(oa);
-        Rigidbody* rbb = bodyOf(ob);
-        bool compound = (ra && ra->m_compound) || (rbb && rbb->m_compound);
-        // One manifold may hold points of several compound children: take each collider pair once.
-        for (int p = 0; p < (compound ? points : 1); ++p) {
-            const btManifoldPoint& first = manifold->getContactPoint(p);
-            Collider* ca = colliderAt(oa, first.m_index0);
-            Collider* cb = colliderAt(ob, first.m_index1);
-            if (!ca || !cb) continue;
-            ColliderPair key = pairOf(*ca, *cb);
-            if (compound && std::find(m_nextTouching.begin(), m_nextTouching.end(), key) != m_nextTouching.end())
-                continue;
-            if (std::binary_search(m_touching.begin(), m_touching.end(), key)) {
-                m_nextTouching.push_back(key);
-                continue;
-            }
-            // A new pair counts once it really touches: Bullet keeps points up to ~2 cm apart, and a
-            // fast or bouncy body can be stopped by such a point before it gets any closer, so a
-            // point the solver pushed on counts as well.
-            const btManifoldPoint* deepest = nullptr;
-            bool pushed = false;
-            for (int q = 0; q < points; ++q) {
-                const btManifoldPoint& pt = manifold->getContactPoint(q);
-                if (compound && (colliderAt(oa, pt.m_index0) != ca || colliderAt(ob, pt.m_index1) != cb)) continue;
-                if (!deepest || pt.getDistance() < deepest->getDistance()) deepest = &pt;
-                pushed |= pt.getAppliedImpulse() > 0.0f;
-            }
-            if (!deepest || (deepest->getDistance() > kTouchDistance && !pushed)) continue;
-            m_nextTouching.push_back(key);
+PhysicsWorld* PhysicsWorld::worldOf(const btPersistentManifold& manifold) {
+    const btCollisionObject* o = manifold.getBody0();
+    if (Rigidbody* rb = bodyOf(o)) return rb->m_physics;
+    if (Collider* c = ownCollider(o)) return c->m_physics;
+    return nullptr;  // another Bullet world's object
+}
 
-            bool trigger = ca->m_trigger || cb->m_trigger;
-            bool dynamicA = ra && !ra->m_kinematic;
-            bool dynamicB = rbb && !rbb->m_kinematic;
-            if (!trigger && !dynamicA && !dynamicB) continue;  // nothing reacts: no contact
-            Touch t;
-            t.trigger = trigger;
-            t.colliderA = ca;
-            t.colliderB = cb;
-            t.objectA = &ca->gameObject();
-            t.objectB = &cb->gameObject();
-            if (ca->m_body && &ca->m_body->gameObject() != &ca->gameObject()) t.bodyA = &ca->m_body->gameObject();
-            if (cb->m_body && &cb->m_body->gameObject() != &cb->gameObject()) t.bodyB = &cb->m_body->gameObject();
-            t.point = toGlm((deepest->getPositionWorldOnA() + deepest->getPositionWorldOnB()) * 0.5f);
-            t.normalOnA = toGlm(deepest->m_normalWorldOnB);
-            glm::vec3 va = ca->m_body ? ca->m_body->m_stepStartVelocity : glm::vec3(0.0f);
-            glm::vec3 vb = cb->m_body ? cb->m_body->m_stepStartVelocity : glm::vec3(0.0f);
-            t.velocityAMinusB = va - vb;
-            m_touches.push_back(t);
+void PhysicsWorld::manifoldStarted(btPersistentManifold* const& manifold) {
+    PhysicsWorld* w = worldOf(*manifold);
+    if (!w) return;
+    auto [it, inserted] = w->m_manifolds.try_emplace(manifold);
+    ManifoldState& state = it->second;
+    if (!inserted && state.ended && state.a == manifold->getBody0() && state.b == manifold->getBody1()) {
+        // Some of Bullet's algorithms (sphere against sphere) empty their manifold at every pass:
+        // points gone and back within one step are the same touch.
+        state.ended = false;
+        return;
+    }
+    state = ManifoldState{};
+    state.a = manifold->getBody0();
+    state.b = manifold->getBody1();
+    state.watched = true;
+    w->m_watch.push_back(manifold);
+}
+
+void PhysicsWorld::manifoldEnded(btPersistentManifold* const& manifold) {
+    // The pair separated (or was dropped): the next touch is reported anew. Inside a step this
+    // is final only if the manifold has not restarted by the end of the step.
+    PhysicsWorld* w = worldOf(*manifold);
+    if (!w) return;
+    auto it = w->m_manifolds.find(manifold);
+    if (it == w->m_manifolds.end()) return;
+    if (!w->m_stepping) {
+        w->m_manifolds.erase(it);
+        return;
+    }
+    it->second.ended = true;
+    w->m_ended.push_back(manifold);
+}
+
+void PhysicsWorld::collectTouches() {
+    m_touches.clear();
+    for (const btPersistentManifold* manifold : m_ended) {
+        auto it = m_manifolds.find(manifold);
+        if (it != m_manifolds.end() && it->second.ended) m_manifolds.erase(it);
+    }
+    m_ended.clear();
+    size_t keep = 0;
+    for (size_t i = 0; i < m_watch.size(); ++i) {
+        const btPersistentManifold* manifold = m_watch[i];
+        auto it = m_manifolds.find(manifold);
+        if (it == m_manifolds.end() || !it->second.watched) continue;  // ended meanwhile
+        ManifoldState& state = it->second;
+        examine(*manifold, state);
+        // A compound body's manifold may gain another collider pair later: keep watching it.
+        if (!state.touching || !state.compound.empty()) {
+            m_watch[keep++] = manifold;
+        } else {
+            state.watched = false;
         }
     }
-    std::sort(m_nextTouching.begin(), m_nextTouching.end());
-    m_nextTouching.erase(std::unique(m_nextTouching.begin(), m_nextTouching.end()), m_nextTouching.end());
-    m_touching.swap(m_nextTouching);
+    m_watch.resize(keep);
+}
+
+void PhysicsWorld::examine(const btPersistentManifold& manifold, ManifoldState& state) {
+    int points = manifold.getNumContacts();
+    if (points == 0) return;
+    const btCollisionObject* oa = manifold.getBody0();
+    const btCollisionObject* ob = manifold.getBody1();
+    Rigidbody* ra = bodyOf(oa);
+    Rigidbody* rbb = bodyOf(ob);
+    bool compound = (ra && ra->m_compound) || (rbb && rbb->m_compound);
+    // One manifold may hold points of several compound children: each collider pair once.
+    for (int p = 0; p < (compound ? points : 1); ++p) {
+        const btManifoldPoint& first = manifold.getContactPoint(p);
+        Collider* ca = colliderAt(oa, first.m_index0);
+        Collider* cb = colliderAt(ob, first.m_index1);
+        if (!ca || !cb) continue;
+        ColliderPair key = pairOf(*ca, *cb);
+        if (compound && std::find(state.compound.begin(), state.compound.end(), key) != state.compound.end()) continue;
+        // A pair counts once it really touches: Bullet keeps points up to ~2 cm apart, and a
+        // fast or bouncy body can be stopped by such a point before it gets any closer, so a
+        // point the solver pushed on counts as well.
+        const btManifoldPoint* deepest = nullptr;
+        bool pushed = false;
+        for (int q = 0; q < points; ++q) {
+            const btManifoldPoint& pt = manifold.getContactPoint(q);
+            if (compound && (colliderAt(oa, pt.m_index0) != ca || colliderAt(ob, pt.m_index1) != cb)) continue;
+            if (!deepest || pt.getDistance() < deepest->getDistance()) deepest = &pt;
+            pushed |= pt.getAppliedImpulse() > 0.0f;
+        }
+        if (!deepest || (deepest->getDistance() > kTouchDistance && !pushed)) continue;
+        state.touching = true;
+        if (compound) state.compound.push_back(key);
+
+        bool trigger = ca->m_trigger || cb->m_trigger;
+        bool dynamicA = ra && !ra->m_kinematic;
+        bool dynamicB = rbb && !rbb->m_kinematic;
+        if (!trigger && !dynamicA && !dynamicB) continue;  // nothing reacts: no contact
+        Touch t;
+        t.trigger = trigger;
+        t.colliderA = ca;
+        t.colliderB = cb;
+        t.objectA = &ca->gameObject();
+        t.objectB = &cb->gameObject();
+        if (ca->m_body && &ca->m_body->gameObject() != &ca->gameObject()) t.bodyA = &ca->m_body->gameObject();
+        if (cb->m_body && &cb->m_body->gameObject() != &cb->gameObject()) t.bodyB = &cb->m_body->gameObject();
+        t.point = toGlm((deepest->getPositionWorldOnA() + deepest->getPositionWorldOnB()) * 0.5f);
+        t.normalOnA = toGlm(deepest->m_normalWorldOnB);
+        glm::vec3 va = ca->m_body ? ca->m_body->m_stepStartVelocity : glm::vec3(0.0f);
+        glm::vec3 vb = cb->m_body ? cb->m_body->m_stepStartVelocity : glm::vec3(0.0f);
+        t.velocityAMinusB = va - vb;
+        m_touches.push_back(t);
+    }
 }
 
 void PhysicsWorld::dispatchTouches() {

@@ -7,7 +7,7 @@
 //   2. colliders: static and trigger objects follow their transforms; changed sizes are applied
 //   3. Bullet steps once (stepSimulation(0.02, 0, 0.02)), gravity (0, -9.81, 0)
 //   4. dynamic bodies that moved write position and rotation back; angular speeds are capped
-//   5. contacts: pairs that started touching in this step are collected from Bullet's manifolds,
+//   5. contacts: pairs that started touching in this step are taken from Bullet's manifolds,
 //      then the begin-contact and trigger-entry hooks of both objects run (no game code runs
 //      inside Bullet). A pair is reported once until it separates.
 //
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -34,6 +35,7 @@ class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btManifoldPoint;
+class btPersistentManifold;
 class btSequentialImpulseConstraintSolver;
 
 namespace engine {
@@ -92,6 +94,15 @@ private:
             return std::hash<std::uint64_t>()(p.a * 0x9E3779B97F4A7C15ull ^ p.b);
         }
     };
+    // A Bullet manifold that has contact points (from Bullet's started to its ended callback).
+    struct ManifoldState {
+        bool touching = false;                 // its pair was reported
+        bool ended = false;                    // lost its last point in this step (final unless it restarts)
+        const btCollisionObject* a = nullptr;  // its objects, to tell a restart from a reused manifold
+        const btCollisionObject* b = nullptr;
+        bool watched = false;                // listed in m_watch
+        std::vector<ColliderPair> compound;  // pairs reported, when a compound body takes part
+    };
     struct Touch {
         bool trigger = false;
         ComponentRef<Component> colliderA, colliderB;
@@ -134,9 +145,13 @@ private:
     void syncColliders();
     void writeBack();
     void collectTouches();
+    void examine(const btPersistentManifold& manifold, ManifoldState& state);
     void dispatchTouches();
 
     // Bullet callbacks
+    static void manifoldStarted(btPersistentManifold* const& manifold);
+    static void manifoldEnded(btPersistentManifold* const& manifold);
+    static PhysicsWorld* worldOf(const btPersistentManifold& manifold);
     static bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
                              const btCollisionObjectWrapper* w1, int partId1, int index1);
     static Collider* colliderAt(const btCollisionObject* o, int child);
@@ -161,9 +176,14 @@ private:
     std::vector<Rigidbody*> m_moved;  // bodies Bullet moved in this step
 
     std::unordered_set<ColliderPair, ColliderPairHash> m_ignored;
-    std::vector<ColliderPair> m_touching;  // sorted: pairs touching after the last step
-    std::vector<ColliderPair> m_nextTouching;
-    std::vector<Touch> m_touches;  // new this step, to dispatch
+    // Contact tracking costs nothing for resting pairs: Bullet says when a manifold gains its
+    // first point and loses its last; only manifolds with points that do not touch yet (and
+    // those of compound bodies) are examined after a step.
+    std::unordered_map<const btPersistentManifold*, ManifoldState> m_manifolds;
+    std::vector<const btPersistentManifold*> m_watch;
+    std::vector<const btPersistentManifold*> m_ended;  // ended inside this step
+    bool m_stepping = false;                           // inside Bullet's step
+    std::vector<Touch> m_touches;                      // new this step, to dispatch
 
     struct BulletGlobals;
     std::unique_ptr<BulletGlobals> m_savedGlobals;  // Bullet's global callbacks, restored at the end
