@@ -1,7 +1,8 @@
 #pragma once
 // A triangle mesh that mesh renderers draw: vertex positions, normals and texture coordinates with
-// their bounds. Meshes are shared and immutable; the GL renderer uploads each one once, keyed by
-// its serial.
+// their bounds. A triangle's front is the side that cross(b − a, c − a) of its corners a, b, c
+// points to; the renderer culls the back of opaque meshes. Meshes are shared and immutable; the GL renderer uploads
+// each one once, keyed by its serial.
 
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,200 @@
+// Meshes made in code and given as data, the number-ball atlas layout, and render components
+// read from a template.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NumberBallAtlas.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTypes.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SceneTestContext.h"
+
+namespace {
+
+// Every triangle of a closed convex shape faces away from its centre (the renderer culls the rest).
+TEST(Mesh, BuiltInShapesAreClosedOutwardFacingAndNormalised) {
+    for (const char* name : {"Sphere", "Box", "Cylinder", "RoundedBox", "NumberBall/64"}) {
+        SCOPED_TRACE(name);
+        auto mesh = engine::Mesh::builtin(name);
+        ASSERT_TRUE(mesh);
+        const engine::MeshData& d = mesh->data();
+        ASSERT_EQ(d.normals.size(), d.positions.size());
+        ASSERT_EQ(d.uvs.size(), d.positions.size());
+        ASSERT_GT(mesh->triangleCount(), 10);
+        for (size_t t = 0; t < d.indices.size(); t += 3) {
+            glm::vec3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]],
+                      c = d.positions[d.indices[t + 2]];
+            glm::vec3 face = glm::cross(b - a, c - a);
+            ASSERT_GT(glm::dot(face, (a + b + c) / 3.0f), 0.0f) << "triangle " << t / 3 << " faces inwards";
+        }
+        for (const glm::vec3& n : d.normals)
+            ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(mesh->boundsMin()[axis], -0.5f, 1e-4f);
+            EXPECT_NEAR(mesh->boundsMax()[axis], 0.5f, 1e-4f);
+        }
+    }
+    for (const char* flat : {"Plane", "Ring", "Water"}) {
+        auto mesh = engine::Mesh::builtin(flat);
+        ASSERT_TRUE(mesh) << flat;
+        const engine::MeshData& d = mesh->data();
+        for (size_t t = 0; t < d.indices.size(); t += 3) {
+            glm::vec3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]],
+                      c = d.positions[d.indices[t + 2]];
+            ASSERT_GT(glm::cross(b - a, c - a).y, 0.0f) << flat << " faces down";
+        }
+    }
+    EXPECT_EQ(engine::Mesh::builtin("NumberBall/3"), nullptr);
+    EXPECT_EQ(engine::Mesh::builtin("NumberBall/4096"), nullptr);
+    EXPECT_EQ(engine::Mesh::builtin("Teapot"), nullptr);
+}
+
+TEST(Mesh, ANumberBallShowsItsValuesCellWithTheNumberFacingTheCamera) {
+    EXPECT_EQ(engine::NumberBallAtlas::indexOf(2), 0);
+    EXPECT_EQ(engine::NumberBallAtlas::indexOf(2048), 10);
+    EXPECT_EQ(engine::NumberBallAtlas::indexOf(6), -1);
+    // Every value has its own colour.
+    for (int i = 0; i < engine::NumberBallAtlas::kValues; ++i) {
+        for (int j = 0; j < i; ++j) {
+            EXPECT_NE(engine::NumberBallAtlas::colorOf(2 << i), engine::NumberBallAtlas::colorOf(2 << j));
+        }
+    }
+    glm::vec4 cell = engine::NumberBallAtlas::cellRect(16);
+    auto mesh = engine::Mesh::builtin("NumberBall/16");
+    const engine::MeshData& d = mesh->data();
+    float bestZ = 1.0f;
+    glm::vec2 front{0.0f};
+    for (size_t i = 0; i < d.uvs.size(); ++i) {
+        EXPECT_GE(d.uvs[i].x, cell.x - 1e-6f);
+        EXPECT_LE(d.uvs[i].x, cell.z + 1e-6f);
+        EXPECT_GE(d.uvs[i].y, cell.y - 1e-6f);
+        EXPECT_LE(d.uvs[i].y, cell.w + 1e-6f);
+        if (d.positions[i].z < bestZ) {
+            bestZ = d.positions[i].z;
+            front = d.uvs[i];
+        }
+    }
+    // The point facing −z (towards a camera behind the ball) is where the number is written:
+    // a quarter across the cell, half-way down.
+    EXPECT_NEAR(front.x, cell.x + (cell.z - cell.x) * 0.25f, 0.01f);
+    EXPECT_NEAR(front.y, cell.y + (cell.w - cell.y) * 0.5f, 0.03f);
+}
+
+TEST(Mesh, MeshDataIsCheckedWhenRead) {
+    std::string error;
+    auto ok = engine::Mesh::parse(nlohmann::json::parse(R"({"positions": [[0,0,0],[0,0,1],[1,0,0]]})"), error);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->indices, (std::vector<std::uint32_t>{0, 1, 2}));
+    engine::Mesh m(*ok, "tri");
+    EXPECT_NEAR(m.data().normals[0].y, 1.0f, 1e-5f);  // computed from the triangle: its front faces up
+    for (const char* bad : {R"({"positions": [[0,0]]})", R"({"positions": [[0,0,0]], "indices": [0, 0, 5]})",
+                            R"({"positions": [[0,0,0],[1,0,0]], "indices": [0, 1]})",
+                            R"({"positions": [[0,0,0]], "uvs": []})", R"([1, 2])"}) {
+        EXPECT_FALSE(engine::Mesh::parse(nlohmann::json::parse(bad), error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RenderTemplates, RenderComponentsAreReadFromATemplate) {
+    engine::registerRenderTypes();
+    testing_support::SceneTestContext ctx;
+    ctx.writeAsset("Material/Red.json", R"({"type": "Material", "fields": {"color": "#ff0000", "glossiness": 0.9}})");
+    ctx.writeAsset("Thing.json", R"({"objects": [{"name": "Thing", "components": [
+        {"type": "MeshFilter", "fields": {"mesh": {"positions": [[0,0,0],[1,0,0],[0,1,0]]}}},
+        {"type": "MeshRenderer", "fields": {"material": {"asset": "Material/Red"}, "receiveShadows": false}},
+        {"type": "ParticleSystem", "fields": {"bursts": [{"time": 0.5, "count": 7}], "shape": "Cone",
+                                              "speed": [1, 2], "playOnEnable": false}},
+        {"type": "RenderSettings", "fields": {"fogColor": "#102030", "fogEnd": 50,
+                                              "sky": {"shader": "Sky", "skyTop": "#0000ff"}}},
+        {"type": "Animation", "fields": {"defaultClip": "Spin", "playOnEnable": false, "clips": [
+            {"name": "Spin", "loop": true, "rotation": [[0, 0, 0, 0], [1, 0, 90, 0]]}]}}
+    ]}]})");
+    testing_support::LogCapture log;
+    engine::GameObject* o = ctx.world().instantiate("Thing");
+    ASSERT_TRUE(o);
+    EXPECT_EQ(log.errors(), 0);
+    EXPECT_EQ(o->getComponent<engine::MeshFilter>()->mesh->triangleCount(), 1);
+    auto* mr = o->getComponent<engine::MeshRenderer>();
+    EXPECT_FALSE(mr->receiveShadows);
+    EXPECT_EQ(mr->sharedMaterial()->color, engine::Color::hex(0xff0000));
+    EXPECT_FLOAT_EQ(mr->sharedMaterial()->glossiness, 0.9f);
+    // Data assets are shared: a second renderer naming the same material gets the same one.
+    EXPECT_EQ(ctx.world().assets().load<engine::Material>("Material/Red"), mr->sharedMaterial());
+    auto* ps = o->getComponent<engine::ParticleSystem>();
+    ASSERT_EQ(ps->bursts.size(), 1u);
+    EXPECT_EQ(ps->bursts[0].count, 7);
+    EXPECT_EQ(ps->shape, engine::ParticleShape::Cone);
+    EXPECT_EQ(ps->speed, glm::vec2(1, 2));
+    auto* rs = engine::RenderSettings::find(ctx.world());
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->fogColor, engine::Color::hex(0x102030));
+    ASSERT_TRUE(rs->sky);
+    EXPECT_EQ(rs->sky->shaderKind(), engine::ShaderKind::Sky);
+    EXPECT_EQ(rs->sky->skyTop, engine::Color::hex(0x0000ff));
+    EXPECT_EQ(o->getComponent<engine::Animation>()->clips.at(0).length, 1.0f);
+
+    ctx.writeAsset("Broken.json", R"({"objects": [{"name": "B", "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "NoSuchMesh"}},
+        {"type": "MeshRenderer", "fields": {"material": {"colour": "#ff0000"}}}]}]})");
+    log.clear();
+    ASSERT_TRUE(ctx.world().instantiate("Broken"));
+    EXPECT_TRUE(log.contains("NoSuchMesh"));
+    EXPECT_TRUE(log.contains("Material has no field colour"));
+}
+
+TEST(Animation, ClipsPlayByNameAndSampleAtANormalisedTime) {
+    testing_support::SceneTestContext ctx;
+    engine::GameObject* o = ctx.world().createObject("Coin");
+    auto* anim = o->addComponent<engine::Animation>();
+    engine::AnimationClip rise;
+    rise.name = "Rise";
+    rise.length = 1.0f;
+    rise.position = {{0.0f, {0, 0, 0}}, {1.0f, {0, 2, 0}}};
+    rise.scale = {{0.0f, {1, 1, 1}}, {0.5f, {2, 2, 2}}};
+    engine::AnimationClip spin;
+    spin.name = "Spin";
+    spin.length = 2.0f;
+    spin.loop = true;
+    spin.rotation = {{0.0f, {0, 0, 0}}, {2.0f, {0, 90, 0}}};
+    anim->clips = {rise, spin};
+
+    // The default clip is the first; a pose is shown without playing.
+    anim->setNormalizedTime("", 0.5f);
+    anim->sample();
+    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_NEAR(o->transform().localPosition().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(o->transform().localScale().x, 2.0f, 1e-5f);  // held after its last key
+    anim->setNormalizedTime("", 0.0f);
+    anim->sample();
+    EXPECT_NEAR(o->transform().localPosition().y, 0.0f, 1e-5f);
+
+    // Played, a clip runs in game time and a non-looping clip ends on its last pose.
+    ASSERT_TRUE(anim->play("Rise"));
+    ctx.seconds(0.25);
+    EXPECT_NEAR(o->transform().localPosition().y, 0.5f, 0.05f);
+    ctx.seconds(1.0);
+    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_NEAR(o->transform().localPosition().y, 2.0f, 1e-5f);
+
+    ASSERT_TRUE(anim->play("Spin"));
+    EXPECT_TRUE(anim->isPlaying("Spin"));
+    EXPECT_FALSE(anim->isPlaying("Rise"));
+    ctx.seconds(3.0);  // looping: 1.0 s into the second turn
+    EXPECT_TRUE(anim->isPlaying());
+    EXPECT_NEAR(anim->normalizedTime(), 0.5f, 0.02f);
+    EXPECT_NEAR(o->transform().localEulerAngles().y, 45.0f, 1.0f);
+
+    testing_support::LogCapture log;
+    EXPECT_FALSE(anim->play("Fly"));
+    EXPECT_TRUE(log.contains("no clip Fly"));
+}
+
+}  // namespace
