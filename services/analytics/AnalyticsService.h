@@ -11,7 +11,8 @@
 //
 // The account keys come from <data folder>/analytics.json {"gameKey": "...", "secretKey": "..."};
 // without that file the service still works and says that events stay local. The secret is never
-// logged or traced. Event calls are safe from any thread.
+// logged or traced. Events are sent from the main thread; the queue is locked all the same, so a
+// send never collides with a flush.
 
 #include <cstdint>
 #include <filesystem>
