@@ -154,6 +154,37 @@ std::optional<glm::vec2> UiSystem::screenCenterOf(const GameObject& object) cons
     return rect->screenRect().center();
 }
 
+std::optional<glm::vec2> UiSystem::findTappable(std::string_view pathEnd, std::string& why) const {
+    GameObject* found = nullptr;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (found || !o.activeInHierarchy()) return;
+        std::string path = o.path();
+        if (path == pathEnd || (path.size() > pathEnd.size() && path.ends_with(pathEnd) &&
+                                path[path.size() - pathEnd.size() - 1] == '/')) {
+            found = &o;
+            return;
+        }
+        for (Transform* child : o.transform().children())
+            visit(child->gameObject());
+    };
+    for (Canvas* c : canvasesInOrder())
+        visit(c->gameObject());
+    if (!found) {
+        why = "no active control " + std::string(pathEnd);
+        return std::nullopt;
+    }
+    std::optional<glm::vec2> centre = screenCenterOf(*found);
+    if (!centre) {
+        why = std::string(pathEnd) + " is not a rectangle of the interface";
+        return std::nullopt;
+    }
+    if (findHandler(raycast(*centre)) != findHandler(found) || !findHandler(found)) {
+        why = std::string(pathEnd) + " cannot be tapped (covered, or it takes no taps)";
+        return std::nullopt;
+    }
+    return centre;
+}
+
 void UiSystem::layout() {
     for (Canvas* c : canvasesInOrder())
         layoutTree(c->gameObject());
@@ -242,7 +273,10 @@ bool UiSystem::isPointerOverUi(int pointerId) const { return m_presses.contains(
 
 // Frame phases
 
-void UiSystem::frameStart() { layout(); }
+void UiSystem::frameStart() {
+    if (Renderer* renderer = m_world.findSystem<Renderer>()) setScreenSize(glm::vec2(renderer->pixelSize()));
+    layout();
+}
 
 void UiSystem::lateFrame() { layout(); }
 

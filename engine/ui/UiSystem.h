@@ -91,11 +91,15 @@ public:
     std::vector<Canvas*> canvasesInOrder() const;
     /// The centre of an element on the screen (for taps on named controls), or nothing.
     std::optional<glm::vec2> screenCenterOf(const GameObject& object) const;
+    /// The centre of the active control whose path ends with `pathEnd` ("GameScreen/BtnReset"),
+    /// where a tap would reach it; otherwise nothing, with the reason in `why`.
+    std::optional<glm::vec2> findTappable(std::string_view pathEnd, std::string& why) const;
 
     /// Lays every canvas out for the current screen (runs before input and drawing).
     void layout();
 
     // Frame phases
+    /// Follows the renderer's picture size (the window's), then lays out.
     void frameStart() override;
     void lateFrame() override;
     /// Hands the interface's pictures to the world's renderer when it draws pictures (not headless).

@@ -226,3 +226,18 @@ TEST(Pointer, ClickListeners) {
     EXPECT_EQ(order.size(), 1u);
     EXPECT_EQ(counter->count, 4);
 }
+
+// Taps on named controls (scenarios): found by the end of their path, refused when covered.
+TEST(Pointer, FindTappableControls) {
+    PointerScene s;
+    std::string why;
+    auto at = s.ui.findTappable("Canvas/Button", why);
+    ASSERT_TRUE(at) << why;
+    EXPECT_EQ(*at, PointerScene::kOnButton);
+    EXPECT_TRUE(s.ui.findTappable("Button", why));
+    EXPECT_FALSE(s.ui.findTappable("utton", why));  // whole names only
+    EXPECT_NE(why.find("no active control"), std::string::npos);
+    s.fullScreen("Mask")->gameObject().addComponent<engine::InputBlocker>();
+    EXPECT_FALSE(s.ui.findTappable("Button", why));
+    EXPECT_NE(why.find("cannot be tapped"), std::string::npos);
+}
