@@ -83,6 +83,8 @@ struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (!isMoving(a) && !isMoving(b)) return false;
+        Rigidbody* ownerA = ownerOf(a);
+        if (ownerA && ownerA == ownerOf(b)) return false;  // a body's trigger and the body itself
         return world->m_ignored.empty() || !world->pairIgnored(a, b);
     }
     const PhysicsWorld* world;
@@ -218,8 +220,9 @@ void PhysicsWorld::makeOwnObject(Collider& c) {
     bool smoothBox = type == BOX_SHAPE_PROXYTYPE && !c.m_trigger && !c.m_body;
     if (smoothBox || type == TRIANGLE_MESH_SHAPE_PROXYTYPE) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     o->setCollisionFlags(flags);
-    // A static object never wakes; pairs with sleeping bodies are skipped as in Bullet's own static bodies.
-    o->setActivationState(ISLAND_SLEEPING);
+    // A static object never wakes, so Bullet skips its pairs with sleeping bodies; a trigger
+    // carried by a body stays awake to meet static colliders too.
+    o->setActivationState(c.m_body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     o->setFriction(c.m_friction);
     o->setRestitution(c.m_bounciness);
     m_dynamics->addCollisionObject(o.get(), kGroup, kMask);
@@ -375,6 +378,9 @@ void PhysicsWorld::updateMass(Rigidbody& rb) {
     btRigidBody& body = *rb.m_body;
     if (rb.m_kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
+        // Bullet marks a massless body static, and a body added to the world while static is
+        // never integrated again, even once it has mass: a kinematic body is not static.
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     } else {
         btVector3 inertia(0, 0, 0);
         const btCollisionShape* shape = body.getCollisionShape();
@@ -641,6 +647,12 @@ Collider* PhysicsWorld::colliderAt(const btCollisionObject* o, int child) {
     if (!rb->m_compound) return rb->m_solid[0];
     if (child < 0 || child >= static_cast<int>(rb->m_solid.size())) return nullptr;
     return rb->m_solid[static_cast<size_t>(child)];
+}
+
+Rigidbody* PhysicsWorld::ownerOf(const btCollisionObject* o) {
+    if (Rigidbody* rb = bodyOf(o)) return rb;
+    const Collider* c = ownCollider(o);
+    return c ? c->m_body : nullptr;
 }
 
 bool PhysicsWorld::isMoving(const btCollisionObject* o) {

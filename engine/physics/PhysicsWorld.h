@@ -156,6 +156,8 @@ private:
                              const btCollisionObjectWrapper* w1, int partId1, int index1);
     static Collider* colliderAt(const btCollisionObject* o, int child);
     static bool isMoving(const btCollisionObject* o);
+    /// The rigid body a Bullet object moves with, if any.
+    static Rigidbody* ownerOf(const btCollisionObject* o);
     static ColliderPair pairOf(const Collider& a, const Collider& b);
     bool pairIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
     void refreshPair(const Collider& a, const Collider& b, bool ignore);

@@ -507,3 +507,92 @@ TEST(PhysicsWorld, TemplatesDeclareBodiesAndColliders) {
     s.steps(200);
     EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.01f);
 }
+
+TEST(PhysicsWorld, RigidbodyAddedLaterTakesOverTheStaticCollider) {
+    PhysicsTestScene s;
+    floorBox(s);
+    GameObject* o = s.world().createObject("Ball");
+    o->transform().setPosition({0, 3, 0});
+    auto* sphere = o->addComponent<engine::SphereCollider>();
+    s.steps(10);
+    EXPECT_FLOAT_EQ(o->transform().position().y, 3.0f);  // static so far
+    EXPECT_EQ(sphere->attachedRigidbody(), nullptr);
+    auto* rb = o->addComponent<Rigidbody>();
+    EXPECT_EQ(sphere->attachedRigidbody(), rb);
+    EXPECT_EQ(s.physics().colliderCount(), 2);
+    s.steps(150);
+    EXPECT_NEAR(o->transform().position().y, 0.5f, 0.01f);
+}
+
+// The goal run of the player ball: kinematic with its colliders off while code moves it through
+// anything, then dynamic with colliders on, dropping into a hole with a set speed.
+TEST(PhysicsWorld, KinematicWithCollidersOffThenDynamicAgain) {
+    PhysicsTestScene s;
+    auto* wall = s.box({0, 1, 3}, {4, 2, 0.5f}, "Wall");
+    auto* wallLog = wall->gameObject().addComponent<ContactRecorder>();
+    auto* hole = s.box({0, -3.5f, 6}, {2, 1, 2}, "HoleFloor");
+    Rigidbody* ball = s.ball({0, 1, 0});
+    ball->setUseGravity(false);
+    auto* sphere = ball->gameObject().getComponent<engine::SphereCollider>();
+    ball->setKinematic(true);
+    sphere->setEnabled(false);
+    for (int i = 0; i < 60; ++i) {  // straight through the wall
+        ball->transform().translate({0, 0, 0.1f});
+        s.steps(1);
+    }
+    EXPECT_NEAR(ball->transform().position().z, 6.0f, 1e-4f);
+    EXPECT_TRUE(wallLog->contacts.empty());
+
+    sphere->setEnabled(true);
+    ball->setKinematic(false);
+    ball->setUseGravity(true);
+    ball->setVelocity({0, -5, 0});
+    ball->setAngularVelocity({0, 0, 0});
+    auto* log = ball->gameObject().addComponent<ContactRecorder>();
+    s.steps(100);
+    EXPECT_NEAR(ball->transform().position().y, -2.5f, 0.01f);
+    ASSERT_EQ(log->contacts.size(), 1u);
+    EXPECT_EQ(log->contacts[0].otherCollider.get(), hole);
+}
+
+TEST(PhysicsWorld, WorldCreatedAfterTheObjectsTakesThemIn) {
+    testing_support::SceneTestContext ctx(0.02);
+    GameObject* floor = ctx.world().createObject("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    floor->addComponent<engine::BoxCollider>()->setSize({10, 1, 10});
+    GameObject* ball = ctx.world().createObject("Ball");
+    ball->transform().setPosition({0, 2, 0});
+    ball->addComponent<engine::SphereCollider>();
+    ball->addComponent<Rigidbody>();
+    {
+        engine::PhysicsWorld physics(ctx.world());
+        EXPECT_EQ(physics.bodyCount(), 1);
+        EXPECT_EQ(physics.colliderCount(), 2);
+        ctx.frames(100);
+        EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.01f);
+    }
+    // The world is gone; the objects live on and changing them is harmless.
+    ball->getComponent<Rigidbody>()->setVelocity({1, 0, 0});
+    ball->setActive(false);
+    ctx.frames(2);
+    EXPECT_FALSE(ball->getComponent<engine::SphereCollider>()->inWorld());
+}
+
+TEST(PhysicsWorld, TriggerCarriedByABodyEntersStaticColliders) {
+    PhysicsTestScene s;
+    auto* floor = floorBox(s);
+    auto* floorLog = floor->gameObject().addComponent<ContactRecorder>();
+    Rigidbody* ball = s.ball({0, 3, 0});
+    GameObject* sensor = s.world().createObject("Sensor", &ball->gameObject());
+    auto* sensorBox = sensor->addComponent<engine::BoxCollider>();
+    sensorBox->setSize({2, 2, 2});
+    sensorBox->setTrigger(true);
+    EXPECT_EQ(sensorBox->attachedRigidbody(), ball);
+    auto* sensorLog = sensor->addComponent<ContactRecorder>();
+    s.steps(150);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.01f);  // the trigger holds nothing up
+    ASSERT_EQ(sensorLog->triggers.size(), 1u);
+    EXPECT_EQ(sensorLog->triggers[0].other.get(), &floor->gameObject());
+    EXPECT_EQ(floorLog->triggers.size(), 1u);
+    EXPECT_EQ(floorLog->contacts.size(), 1u);  // and the ball itself landed once
+}
