@@ -24,6 +24,7 @@ struct AppOptions {
     int windowHeight = 960;
     std::filesystem::path screenshotFile;  // save the last drawn frame here and exit
     bool showFps = false;                // frame-time overlay
+    std::string safeArea;                // "top,bottom,left,right" pixels of a simulated notch; empty: none
 
     // Where things are
     std::filesystem::path dataDir;     // preference store and other player data

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Version.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -65,6 +66,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)");
     cli.add_option("--screenshot", screenshot, "Save the last drawn frame as a PNG and exit (after --frames N, default 1)");
     cli.add_flag("--show-fps", o.showFps, "Show the frame time and frames per second");
+    cli.add_option("--safe-area", o.safeArea,
+                   "Simulate a notch: the safe area's insets from the top, bottom, left and right edges in "
+                   "pixels, e.g. 132,102,0,0");
     cli.add_option("--country", o.device.country, "Two-letter country code of the locale");
 
     CLI::App* prefs = cli.add_subcommand("prefs",
@@ -110,6 +114,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (*framesOpt) o.frames = frames;
     if (!screen.empty() && !parseSize(screen, o.device.screenWidth, o.device.screenHeight)) {
         err << "twofold: --screen: expected WxH, got " << screen << "\n" << cli.help();
+        return 2;
+    }
+    if (!o.safeArea.empty() && !engine::UiSystem::parseSafeArea(o.safeArea)) {
+        err << "twofold: --safe-area: expected top,bottom,left,right in whole pixels, got " << o.safeArea << "\n"
+            << cli.help();
         return 2;
     }
     if (!window.empty() && !parseSize(window, o.windowWidth, o.windowHeight)) {

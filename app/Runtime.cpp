@@ -10,6 +10,8 @@
 #include "app/ScenarioRunner.h"
 #include "app/TypeRegistration.h"
 #include "app/Version.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
@@ -17,6 +19,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -53,6 +56,7 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script) : m_o
     m_world = std::make_unique<engine::World>(worldOptions);
     m_analytics = std::make_unique<AnalyticsStandIns>(*m_world, m_options);
     if (!startDisplay()) requestExit(1);
+    startInterfaceAndSound();
 
     engine::Log::info(std::string("twofold ") + kVersion + (m_options.headless ? " headless" : " window") + ", seed " +
                       std::to_string(worldOptions.seed));
@@ -69,6 +73,8 @@ Runtime::~Runtime() {
     if (m_renderer) m_world->removeSystem(m_renderer.get());
     if (m_scenario) m_world->removeSystem(m_scenario.get());
     m_scenario.reset();
+    m_ui.reset();
+    m_audio.reset();
     m_world.reset();
     m_analytics.reset();  // after the world: writes the events its last moments sent
     m_input.reset();
@@ -111,6 +117,22 @@ bool Runtime::startDisplay() {
     m_world->addSystem(m_input.get());
     m_world->addSystem(m_renderer.get());
     return true;
+}
+
+void Runtime::startInterfaceAndSound() {
+    m_ui = std::make_unique<engine::UiSystem>(*m_world);
+    m_ui->setScreenSize(glm::vec2(m_renderer->pixelSize()));
+    if (auto insets = engine::UiSystem::parseSafeArea(m_options.safeArea)) m_ui->setSafeAreaInsets(*insets);
+    engine::UiSystem* ui = m_ui.get();
+    m_input->addPointerHandler([ui](const engine::PointerEvent& e) { return ui->handlePointer(e); });
+    // Headless runs never open a sound device; a window without one runs silent (one log line).
+    std::unique_ptr<engine::AudioOutput> output;
+    if (m_options.headless || !m_window) {
+        output = std::make_unique<engine::NullAudioOutput>();
+    } else {
+        output = engine::AudioSystem::openWindowOutput();
+    }
+    m_audio = std::make_unique<engine::AudioSystem>(*m_world, std::move(output));
 }
 
 void Runtime::onWindowEvent(const SDL_Event& e) {

@@ -13,8 +13,10 @@
 union SDL_Event;
 
 namespace engine {
+class AudioSystem;
 class Input;
 class Renderer;
+class UiSystem;
 class Window;
 }  // namespace engine
 
@@ -53,6 +55,8 @@ public:
 private:
     /// Opens the window and its renderer, or a null renderer headless; false when no window opens.
     bool startDisplay();
+    /// The user interface over the renderer and the input, and the sound (silent headless).
+    void startInterfaceAndSound();
     /// The program's own keys and window events: F11 full screen, F12 screenshot, closing.
     void onWindowEvent(const SDL_Event& event);
 
@@ -65,6 +69,8 @@ private:
     std::unique_ptr<engine::Window> m_window;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::Input> m_input;
+    std::unique_ptr<engine::UiSystem> m_ui;
+    std::unique_ptr<engine::AudioSystem> m_audio;
 };
 
 }  // namespace app

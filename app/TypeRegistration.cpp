@@ -1,6 +1,8 @@
 #include "app/TypeRegistration.h"
 
+#include "engine/audio/AudioRegistration.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/analytics/AnalyticsTypes.h"
 
 namespace app {
@@ -12,6 +14,8 @@ void registerAllTypes() {
     // Each subsystem adds its own register call here as it lands.
     registerAnalyticsTypes();
     engine::registerRenderTypes();
+    engine::registerUiTypes();
+    engine::registerAudioTypes();
 }
 
 }  // namespace app
