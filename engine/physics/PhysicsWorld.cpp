@@ -232,6 +232,7 @@ void PhysicsWorld::makeOwnObject(Collider& c) {
 
 void PhysicsWorld::unplace(Collider& c, bool rebuild) {
     if (c.m_object) {
+        wakeAround(*c.m_object);
         if (c.m_object->getUserIndex2() >= 0) m_seams.remove(*c.m_object);
         m_dynamics->removeCollisionObject(c.m_object.get());
         c.m_object.reset();
@@ -299,6 +300,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         if (c->m_body == &rb) leaving.push_back(c);
     }
     // Out of Bullet first: the body may use a leaving collider's shape as its own.
+    wakeAround(*rb.m_body);
     m_dynamics->removeRigidBody(rb.m_body.get());
     for (Collider* c : leaving)
         unplace(*c, false);
@@ -335,11 +337,33 @@ void PhysicsWorld::removeConstantForce(ConstantForce& f) {
     f.m_physics = nullptr;
 }
 
+void PhysicsWorld::wakeAround(const btCollisionObject& o) {
+    // Bullet leaves sleeping bodies where they are when what holds them moves or goes away.
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    struct Waker : btBroadphaseAabbCallback {
+        explicit Waker(const btCollisionObject& s) : self(&s) {}
+        bool process(const btBroadphaseProxy* p) override {
+            auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+            Rigidbody* rb = bodyOf(other);
+            if (other != self && rb && !rb->m_kinematic && !other->isActive()) other->activate(true);
+            return true;
+        }
+        const btCollisionObject* self;
+    };
+    Waker waker(o);
+    const btVector3 slack(0.05f, 0.05f, 0.05f);
+    m_broadphase->aabbTest(proxy->m_aabbMin - slack, proxy->m_aabbMax + slack, waker);
+}
+
 // ---------------------------------------------------------------- bodies
 
 void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     btRigidBody& body = *rb.m_body;
-    if (body.isInWorld()) m_dynamics->removeRigidBody(&body);
+    if (body.isInWorld()) {
+        wakeAround(body);
+        m_dynamics->removeRigidBody(&body);
+    }
     // The one collider on the body's own object, centred, is the body's shape; anything else
     // goes into a compound whose child i is m_solid[i].
     std::unique_ptr<btCompoundShape> old = std::move(rb.m_compound);
@@ -598,8 +622,10 @@ void PhysicsWorld::syncColliders() {
             if (resized || position != c->m_syncedPosition || rotation != c->m_syncedRotation) {
                 c->m_syncedPosition = position;
                 c->m_syncedRotation = rotation;
+                if (!c->m_body) wakeAround(*c->m_object);  // what rested on it where it was
                 c->m_object->setWorldTransform(toBt(position, rotation));
                 m_dynamics->updateSingleAabb(c->m_object.get());
+                if (!c->m_body) wakeAround(*c->m_object);  // what it now meets
                 if (c->m_object->getUserIndex2() >= 0) m_seams.changed();
             }
             continue;

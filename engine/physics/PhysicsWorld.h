@@ -129,6 +129,7 @@ private:
     void unplace(Collider& c, bool rebuildBody);
     void makeOwnObject(Collider& c);
     void rebuildBody(Rigidbody& rb);
+    void wakeAround(const btCollisionObject& o);
     void updateMass(Rigidbody& rb);
     void applyMaterial(Rigidbody& rb);
     void applyMaterial(Collider& c);

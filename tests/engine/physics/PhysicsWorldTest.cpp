@@ -596,3 +596,21 @@ TEST(PhysicsWorld, TriggerCarriedByABodyEntersStaticColliders) {
     EXPECT_EQ(floorLog->triggers.size(), 1u);
     EXPECT_EQ(floorLog->contacts.size(), 1u);  // and the ball itself landed once
 }
+
+TEST(PhysicsWorld, SleepingBodiesWakeWhenTheirSupportMovesOrGoes) {
+    PhysicsTestScene s;
+    auto* shelf = s.box({0, -0.5f, 0}, {2, 1, 2}, "Shelf");
+    auto* low = s.box({4, -0.5f, 0}, {2, 1, 2}, "Low");
+    s.box({0, -10.5f, 0}, {30, 1, 30}, "Ground");
+    Rigidbody* a = s.ball({0, 0.5f, 0}, 0.5f, 1.0f, "A");
+    Rigidbody* b = s.ball({4, 0.5f, 0}, 0.5f, 1.0f, "B");
+    s.steps(200);
+    ASSERT_TRUE(a->isSleeping());
+    ASSERT_TRUE(b->isSleeping());
+
+    shelf->setEnabled(false);                     // taken away
+    low->transform().setPosition({4, -2.5f, 0});  // moved by code
+    s.steps(100);
+    EXPECT_NEAR(a->transform().position().y, -9.5f, 0.01f);
+    EXPECT_NEAR(b->transform().position().y, -1.5f, 0.01f);
+}
