@@ -64,7 +64,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_option("--screen", screen, "Screen size in pixels, WxH");
     std::string window, screenshot;
     cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)");
-    cli.add_option("--screenshot", screenshot, "Save the last drawn frame as a PNG and exit (after --frames N, default 1)");
+    cli.add_option("--screenshot", screenshot,
+                   "Save the last drawn frame as a PNG and exit (after --frames N, default 1)");
     cli.add_flag("--show-fps", o.showFps, "Show the frame time and frames per second");
     cli.add_option("--safe-area", o.safeArea,
                    "Simulate a notch: the safe area's insets from the top, bottom, left and right edges in "

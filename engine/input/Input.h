@@ -75,8 +75,8 @@ public:
 
     // The frame phase
     void frameStart() override;
-    /// Before every other system: input comes first in the frame.
-    int order() const override { return -1000; }
+    /// Early in the frame's start, after anything that feeds fingers (a scenario at −100).
+    int order() const override { return -50; }
 
 private:
     void pumpSdl(std::vector<FingerEvent>& out);

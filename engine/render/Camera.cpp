@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/VirtualCamera.h"
 
 namespace engine {
 
@@ -14,6 +16,11 @@ void Camera::setPixelSize(int width, int height) {
         m_width = width;
         m_height = height;
     }
+}
+
+float Camera::lensFieldOfView() const {
+    CameraBrain* brain = gameObject().getComponent<CameraBrain>();
+    return brain && brain->isActiveAndEnabled() && brain->liveCamera() ? brain->fieldOfView() : fieldOfView;
 }
 
 glm::mat4 Camera::viewMatrix() const {
@@ -25,14 +32,14 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+    return glm::perspective(glm::radians(lensFieldOfView()), aspect(), nearClip, farClip);
 }
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     const Transform& t = transform();
     glm::vec3 local = glm::inverse(t.rotation()) * (world - t.position());
     float depth = local.z;
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = std::tan(glm::radians(lensFieldOfView()) * 0.5f);
     if (std::abs(depth) < 1e-6f) depth = depth < 0.0f ? -1e-6f : 1e-6f;
     float ndcX = local.x / (depth * tanHalf * aspect());
     float ndcY = local.y / (depth * tanHalf);
@@ -42,7 +49,7 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec2& screen, float depth) const {
     const Transform& t = transform();
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = std::tan(glm::radians(lensFieldOfView()) * 0.5f);
     float ndcX = screen.x / static_cast<float>(m_width) * 2.0f - 1.0f;
     float ndcY = screen.y / static_cast<float>(m_height) * 2.0f - 1.0f;
     glm::vec3 local(ndcX * depth * tanHalf * aspect(), ndcY * depth * tanHalf, depth);

@@ -15,13 +15,18 @@ class World;
 class Camera : public Component {
 public:
     // Lens
-    float fieldOfView = 60.0f;  // vertical, degrees
-    float nearClip = 0.3f;      // world units
-    float farClip = 500.0f;     // world units
+    /// Vertical, degrees. A CameraBrain on the same object that has a live virtual camera gives
+    /// the lens its field of view instead (see lensFieldOfView).
+    float fieldOfView = 60.0f;
+    float nearClip = 0.3f;   // world units
+    float farClip = 500.0f;  // world units
     /// Background where no sky is drawn.
     Color background = Color::hex(0x87ceeb);
     /// Cameras draw in increasing order; the lowest active one is the main camera.
     int drawOrder = 0;
+
+    /// The field of view drawn and projected with: the brain's when one drives this camera.
+    float lensFieldOfView() const;
 
     // Picture size
     /// Pixel size of the picture the camera draws (set by the renderer; 540 × 960 until then).

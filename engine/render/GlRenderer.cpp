@@ -219,7 +219,6 @@ void GlRenderer::drawCamera(const Camera& camera, bool first) {
     if (first) {
         glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawSky(camera);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -238,6 +237,9 @@ void GlRenderer::drawCamera(const Camera& camera, bool first) {
         for (const auto& item : m_queue.water())
             drawWater(item, camera);
     }
+    // The sky after everything opaque: it lies at the far plane, so only the pixels nothing else
+    // covered are shaded (a software renderer pays for every pixel).
+    if (first) drawSky(camera);
     drawShadows(camera);
 
     // Transparent things in front of each other: tested against depth, not writing it.
@@ -282,10 +284,9 @@ void GlRenderer::drawSky(const Camera& camera) {
     glUniform3fv(m_sky.uniform("uFogColor"), 1, glm::value_ptr(rgb(look.fogColor)));
     glUniform1f(m_sky.uniform("uFogOn"), look.fog ? 1.0f : 0.0f);
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 

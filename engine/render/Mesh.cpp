@@ -33,10 +33,10 @@ std::optional<MeshData> makeBuiltin(std::string_view name) {
     if (name == "Box") return primitives::box();
     if (name == "Plane") return primitives::plane();
     if (name == "Cylinder") return primitives::cylinder();
-    if (name == "RoundedBox") return primitives::roundedBox();
+    if (name == "RoundedBox") return primitives::roundedBox(glm::vec3(1.0f), 0.1f, 3);
     if (name == "Ring") return primitives::ring();
     if (name == "Quad") return primitives::quad();
-    if (name == "Water") return primitives::plane(glm::vec2(1.0f), 96);
+    if (name == "Water") return primitives::plane(glm::vec2(1.0f), 64);
     constexpr std::string_view kBall = "NumberBall/";
     if (name.substr(0, kBall.size()) == kBall) {
         std::string_view digits = name.substr(kBall.size());
@@ -45,7 +45,7 @@ std::optional<MeshData> makeBuiltin(std::string_view name) {
         if (ec != std::errc() || end != digits.data() + digits.size() || NumberBallAtlas::indexOf(value) < 0) {
             return std::nullopt;
         }
-        return primitives::sphere(0.5f, 40, 24, NumberBallAtlas::cellRect(value));
+        return primitives::sphere(0.5f, 32, 20, NumberBallAtlas::cellRect(value));
     }
     return std::nullopt;
 }

@@ -125,8 +125,20 @@ void RenderQueue::sortFor(const Camera& camera) {
     m_opaque.clear();
     m_water.clear();
     m_transparent.clear();
+    m_culled = 0;
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
+    // The six planes of the view (Gribb and Hartmann), pointing inwards.
+    const glm::mat4 vp = camera.projectionMatrix() * camera.viewMatrix();
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        glm::vec4 row(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
+        glm::vec4 w(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        planes[2 * i] = w + row;
+        planes[2 * i + 1] = w - row;
+    }
+    for (glm::vec4& p : planes)
+        p /= glm::length(glm::vec3(p));
     for (Item item : m_items) {
         glm::vec3 centre;
         if (item.kind == Kind::Particles) {
@@ -138,6 +150,18 @@ void RenderQueue::sortFor(const Camera& camera) {
             centre = glm::vec3(item.model * glm::vec4(sum / static_cast<float>(ps->particleCount()), 1.0f));
         } else if (item.kind == Kind::Mesh) {
             centre = glm::vec3(item.model * glm::vec4((item.mesh->boundsMin() + item.mesh->boundsMax()) * 0.5f, 1.0f));
+            // A sphere around the transformed box: outside any plane, nothing of it shows.
+            const glm::vec3 half = (item.mesh->boundsMax() - item.mesh->boundsMin()) * 0.5f;
+            const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                                          glm::length(glm::vec3(item.model[2]))});
+            const float radius = glm::length(half) * scale;
+            bool outside = false;
+            for (const glm::vec4& p : planes)
+                outside = outside || glm::dot(glm::vec3(p), centre) + p.w < -radius;
+            if (outside) {
+                ++m_culled;
+                continue;
+            }
         } else {
             centre = glm::vec3(item.model[3]);
         }

@@ -32,6 +32,8 @@ public:
         glm::mat4 model{1.0f};
         float depth = 0.0f;  // distance along the camera's forward axis to the centre
     };
+    /// Meshes left out by the last sortFor because the camera cannot see them.
+    int culled() const { return m_culled; }
 
     struct ShadowSpot {
         glm::vec3 position{0.0f};  // on the receiving surface
@@ -41,7 +43,8 @@ public:
 
     /// Gathers the scene (every active, enabled camera, light, renderer and shadow).
     void collect(const World& world);
-    /// Orders what was gathered for drawing through `camera`.
+    /// Orders what was gathered for drawing through `camera`, leaving out meshes wholly outside
+    /// its view.
     void sortFor(const Camera& camera);
 
     const std::vector<Camera*>& cameras() const { return m_cameras; }  // by increasing depth
@@ -71,6 +74,7 @@ private:
     std::vector<Item> m_water;
     std::vector<Item> m_transparent;
     std::vector<ShadowSpot> m_shadows;
+    int m_culled = 0;
 };
 
 }  // namespace engine

@@ -82,6 +82,26 @@ TEST(RenderQueue, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
     EXPECT_EQ(q.opaque()[0].drawable->gameObject().name(), "shown");
 }
 
+TEST(RenderQueue, MeshesOutsideTheViewAreLeftOut) {
+    Fixture f;
+    f.camera->farClip = 100.0f;
+    f.mesh("ahead", {0, 0, 10}, glm::vec3(1));
+    f.mesh("behind", {0, 0, -10}, glm::vec3(1));
+    f.mesh("too far", {0, 0, 120}, glm::vec3(1));
+    f.mesh("far left", {-40, 0, 10}, glm::vec3(1));
+    f.mesh("long road", {0, -1, 60}, {4, 1, 200});  // starts behind the camera, runs into view
+    f.mesh("edge", {-3.6f, 0, 10}, glm::vec3(1));   // the view is ±3.25 wide there: partly in
+    engine::RenderQueue q;
+    q.collect(f.ctx.world());
+    q.sortFor(*f.camera);
+    std::vector<std::string> drawn;
+    for (const auto& item : q.opaque())
+        drawn.push_back(item.drawable->gameObject().name());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"ahead", "edge", "long road"}));
+    EXPECT_EQ(q.culled(), 3);
+}
+
 TEST(RenderQueue, ABlobShadowFallsOnTheHighestSurfaceBelowAndFadesWithHeight) {
     Fixture f;
     f.mesh("road", {0, -0.5f, 0}, {4, 1, 10});  // top at y = 0

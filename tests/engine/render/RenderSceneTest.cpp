@@ -31,8 +31,7 @@ Rgb pixel(SDL_Surface* s, int x, int y) {
 
 TEST(RenderScene, TheTestSceneDrawsSkyRoadWaterAndBalls) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const char* assets = std::getenv("TWOFOLD_SOURCE_ASSETS");
-    ASSERT_TRUE(assets) << "ctest sets TWOFOLD_SOURCE_ASSETS";
+    const char* assets = TWOFOLD_TEST_ASSETS;  // the repository's assets/, from the build
     engine::registerRenderTypes();
     engine::WorldOptions options;
     options.assetRoot = assets;
