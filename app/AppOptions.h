@@ -20,17 +20,19 @@ struct AppOptions {
     std::string scene = "Launch";        // the first scene, "Scene/<name>" under the assets
 
     // The window
-    int windowWidth = 540;               // pixels, portrait like a phone
+    int windowWidth = 540;  // pixels, portrait like a phone
     int windowHeight = 960;
     std::filesystem::path screenshotFile;  // save the last drawn frame here and exit
-    bool showFps = false;                // frame-time overlay
-    std::string safeArea;                // "top,bottom,left,right" pixels of a simulated notch; empty: none
+    bool showFps = false;                  // frame-time overlay
+    std::string safeArea;                  // "top,bottom,left,right" pixels of a simulated notch; empty: none
 
     // Where things are
-    std::filesystem::path dataDir;     // preference store and other player data
-    std::filesystem::path assetsDir;   // content
-    std::filesystem::path traceFile;   // empty: no trace
-    std::filesystem::path scriptFile;  // a scenario to run (--script)
+    std::filesystem::path dataDir;              // preference store and other player data
+    std::filesystem::path assetsDir;            // content
+    std::filesystem::path traceFile;            // empty: no trace
+    std::filesystem::path scriptFile;           // a scenario to run (--script)
+    std::filesystem::path recordFile;           // write every input event and frame time here (--record)
+    std::filesystem::path replayFile;           // feed a recording back (--replay)
     std::filesystem::path analyticsRemoteFile;  // the analytics server's remote values (--analytics-remote)
 
     engine::DeviceOptions device;

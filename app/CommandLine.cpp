@@ -55,6 +55,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_option("--trace", traceFile, "Write the run's trace, one JSON object per line");
     std::string scriptFile;
     cli.add_option("--script", scriptFile, "Run a scenario: one JSON step per line");
+    std::string recordFile, replayFile;
+    cli.add_option("--record", recordFile, "Record every input event, frame time and the seed");
+    cli.add_option("--replay", replayFile, "Replay a recording made with --record");
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--scene", o.scene, "First scene to load (default Launch)");
@@ -84,8 +87,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_option("--analytics-remote", analyticsRemote,
                    "The analytics server's remote values: a JSON object of key to text");
     CLI::App* analytics = cli.add_subcommand("analytics", "Read the local analytics event store");
-    CLI::App* analyticsReport =
-        analytics->add_subcommand("report", "Per-level funnel and the top design events");
+    CLI::App* analyticsReport = analytics->add_subcommand("report", "Per-level funnel and the top design events");
     bool analyticsCsv = false;
     analyticsReport->add_option("--data-dir", dataDir, "Folder of the player's data");
     analyticsReport->add_flag("--csv", analyticsCsv, "Write CSV for a spreadsheet");
@@ -111,6 +113,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (!assetsDir.empty()) o.assetsDir = assetsDir;
     if (!traceFile.empty()) o.traceFile = traceFile;
     if (!scriptFile.empty()) o.scriptFile = scriptFile;
+    if (!recordFile.empty()) o.recordFile = recordFile;
+    if (!replayFile.empty()) o.replayFile = replayFile;
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;
     if (!screen.empty() && !parseSize(screen, o.device.screenWidth, o.device.screenHeight)) {

@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include "app/AnalyticsStandIns.h"
+#include "app/InputPointerDriver.h"
+#include "app/InputRecorder.h"
 #include "app/ScenarioRunner.h"
 #include "app/TypeRegistration.h"
 #include "app/Version.h"
@@ -15,10 +17,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/CameraRigSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -34,7 +41,8 @@ std::uint32_t clockSeed() {
 
 }  // namespace
 
-Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script) : m_options(std::move(options)) {
+Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script, std::optional<InputRecording> recording)
+    : m_options(std::move(options)), m_recording(std::move(recording)) {
     s_current = this;
     registerAllTypes();
 
@@ -44,7 +52,15 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script) : m_o
     std::filesystem::create_directories(m_options.dataDir, ec);
     if (ec) engine::Log::error("cannot create the data folder " + m_options.dataDir.string() + ": " + ec.message());
 
-    if (m_options.headless) {
+    // The store first: everything after it may read the player's values.
+    m_prefs = engine::PreferenceStore::open(m_options.dataDir);
+    engine::PreferenceStore::setInstance(m_prefs.get());
+
+    if (m_recording) {
+        // A replay repeats the recorded run: its seed and its frame times.
+        m_options.seed = m_recording->seed;
+        m_clock = std::make_unique<ReplayClock>(*m_recording);
+    } else if (m_options.headless) {
         m_clock = std::make_unique<engine::FixedClock>(m_options.frameTime);
     } else {
         m_clock = std::make_unique<engine::RealClock>();
@@ -54,21 +70,51 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script) : m_o
     worldOptions.seed = m_options.seed ? *m_options.seed : clockSeed();
     worldOptions.seedGiven = m_options.seed.has_value();
     m_world = std::make_unique<engine::World>(worldOptions);
+    startEngineServices();
     m_analytics = std::make_unique<AnalyticsStandIns>(*m_world, m_options);
     if (!startDisplay()) requestExit(1);
     startInterfaceAndSound();
 
     engine::Log::info(std::string("twofold ") + kVersion + (m_options.headless ? " headless" : " window") + ", seed " +
                       std::to_string(worldOptions.seed));
+    startScenarioAndRecording(std::move(script));
     if (!m_world->scenes().load(m_options.scene)) engine::Log::error("the run goes on without a first scene");
+}
+
+void Runtime::startEngineServices() {
+    m_device = std::make_unique<engine::Device>(m_options.device);
+    if (m_options.device.screenWidth <= 0 && !m_options.headless) {
+        m_device->setScreenSize(m_options.windowWidth, m_options.windowHeight);
+    }
+    m_world->addSystem(m_device.get());
+    m_physics = std::make_unique<engine::PhysicsWorld>(*m_world);
+    m_tweens = std::make_unique<engine::TweenSystem>(*m_world);
+    m_cameraRig = std::make_unique<engine::CameraRigSystem>(*m_world);
+}
+
+void Runtime::startScenarioAndRecording(std::optional<ScenarioScript> script) {
+    m_pointer = std::make_unique<InputPointerDriver>(*m_input, *m_ui, *m_renderer, m_window != nullptr);
     if (script) {
-        m_scenario = std::make_unique<ScenarioRunner>(*m_world, std::move(*script), nullptr,
+        m_scenario = std::make_unique<ScenarioRunner>(*m_world, std::move(*script), m_pointer.get(),
                                                       [this](int code) { requestExit(code); });
         m_world->addSystem(m_scenario.get());
+    }
+    if (m_recording) m_replayer = std::make_unique<InputReplayer>(*m_world, *m_input, *m_recording);
+    if (!m_options.recordFile.empty()) {
+        m_recorder = std::make_unique<InputRecorder>(*m_world, *m_input, m_options.recordFile, m_world->random().seed(),
+                                                     m_options.frameTime, m_options.headless);
     }
 }
 
 Runtime::~Runtime() {
+    // Objects go first, while the systems their components use are still there.
+    m_world->shutdown();
+    m_recorder.reset();
+    m_replayer.reset();
+    m_world->removeSystem(m_device.get());
+    m_cameraRig.reset();
+    m_tweens.reset();
+    m_physics.reset();
     if (m_input) m_world->removeSystem(m_input.get());
     if (m_renderer) m_world->removeSystem(m_renderer.get());
     if (m_scenario) m_world->removeSystem(m_scenario.get());
@@ -80,6 +126,9 @@ Runtime::~Runtime() {
     m_input.reset();
     m_renderer.reset();  // its GL objects go before the window's context
     m_window.reset();
+    m_device.reset();
+    engine::PreferenceStore::setInstance(nullptr);
+    m_prefs.reset();
     engine::Trace::close();
     if (s_current == this) s_current = nullptr;
 }
@@ -153,11 +202,14 @@ void Runtime::onWindowEvent(const SDL_Event& e) {
 }
 
 void Runtime::runFrame() {
+    double seconds = m_clock->nextFrameSeconds();
+    if (m_recorder) m_recorder->noteFrameSeconds(seconds);
     // --screenshot keeps the last frame of the run.
-    if (!m_options.screenshotFile.empty() && m_options.frames && m_world->time().frameCount() + 1 == *m_options.frames) {
+    if (!m_options.screenshotFile.empty() && m_options.frames &&
+        m_world->time().frameCount() + 1 == *m_options.frames) {
         m_renderer->requestScreenshot(m_options.screenshotFile);
     }
-    m_world->runFrame(m_clock->nextFrameSeconds());
+    m_world->runFrame(seconds);
 }
 
 int Runtime::run() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/InputReplayer.h"
 #include "app/ScenarioScript.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
@@ -14,6 +15,11 @@ union SDL_Event;
 
 namespace engine {
 class AudioSystem;
+class CameraRigSystem;
+class Device;
+class PhysicsWorld;
+class PreferenceStore;
+class TweenSystem;
 class Input;
 class Renderer;
 class UiSystem;
@@ -23,11 +29,15 @@ class Window;
 namespace app {
 
 class AnalyticsStandIns;
+class InputPointerDriver;
+class InputRecorder;
 
 class Runtime {
 public:
-    /// `script` (already checked) runs from the first frame when given.
-    explicit Runtime(AppOptions options, std::optional<ScenarioScript> script = std::nullopt);
+    /// `script` (already checked) runs from the first frame when given; `recording` is replayed
+    /// (its seed and frame times replace the options').
+    explicit Runtime(AppOptions options, std::optional<ScenarioScript> script = std::nullopt,
+                     std::optional<InputRecording> recording = std::nullopt);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -57,6 +67,10 @@ private:
     bool startDisplay();
     /// The user interface over the renderer and the input, and the sound (silent headless).
     void startInterfaceAndSound();
+    /// The player's store, the device, physics, tweens and the camera rig.
+    void startEngineServices();
+    /// --script, --record and --replay.
+    void startScenarioAndRecording(std::optional<ScenarioScript> script);
     /// The program's own keys and window events: F11 full screen, F12 screenshot, closing.
     void onWindowEvent(const SDL_Event& event);
 
@@ -71,6 +85,15 @@ private:
     std::unique_ptr<engine::Input> m_input;
     std::unique_ptr<engine::UiSystem> m_ui;
     std::unique_ptr<engine::AudioSystem> m_audio;
+    std::unique_ptr<engine::PreferenceStore> m_prefs;
+    std::unique_ptr<engine::Device> m_device;
+    std::unique_ptr<engine::PhysicsWorld> m_physics;
+    std::unique_ptr<engine::TweenSystem> m_tweens;
+    std::unique_ptr<engine::CameraRigSystem> m_cameraRig;
+    std::optional<InputRecording> m_recording;
+    std::unique_ptr<InputReplayer> m_replayer;
+    std::unique_ptr<InputRecorder> m_recorder;
+    std::unique_ptr<InputPointerDriver> m_pointer;
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "app/TypeRegistration.h"
 
 #include "engine/audio/AudioRegistration.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/CameraRigSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/analytics/AnalyticsTypes.h"
@@ -16,6 +18,8 @@ void registerAllTypes() {
     engine::registerRenderTypes();
     engine::registerUiTypes();
     engine::registerAudioTypes();
+    engine::registerPhysicsTypes();
+    engine::registerCameraRigTypes();
 }
 
 }  // namespace app

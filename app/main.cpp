@@ -5,6 +5,7 @@
 
 #include "app/AnalyticsReport.h"
 #include "app/CommandLine.h"
+#include "app/InputReplayer.h"
 #include "app/PrefsCommand.h"
 #include "app/Runtime.h"
 #include "app/ScenarioScript.h"
@@ -40,8 +41,17 @@ int main(int argc, char** argv) {
         }
         script = std::move(std::get<app::ScenarioScript>(loaded));
     }
+    std::optional<app::InputRecording> recording;
+    if (!options.replayFile.empty()) {
+        auto loaded = app::loadRecording(options.replayFile);
+        if (const std::string* why = std::get_if<std::string>(&loaded)) {
+            std::cerr << "twofold: --replay " << options.replayFile.string() << ": " << *why << "\n";
+            return 2;
+        }
+        recording = std::move(std::get<app::InputRecording>(loaded));
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    app::Runtime runtime(std::move(options), std::move(script));
+    app::Runtime runtime(std::move(options), std::move(script), std::move(recording));
     return runtime.run();
 }

@@ -60,7 +60,13 @@ World::World(const WorldOptions& options)
 }
 
 World::~World() {
-    // Everything still alive gets its disable and destroy hooks, then the world is gone.
+    shutdown();
+    s_current = m_previous;
+}
+
+void World::shutdown() {
+    // Everything still alive gets its disable and destroy hooks; destroy hooks that make more
+    // objects get a few more passes.
     m_tearingDown = true;
     for (int pass = 0; pass < 4; ++pass) {
         std::vector<GameObject*> roots = allRoots();
@@ -72,7 +78,6 @@ World::~World() {
             destroy(r);
         flushDestroyed();
     }
-    s_current = m_previous;
 }
 
 World& World::current() {

@@ -38,6 +38,7 @@ struct WorldOptions {
 class World {
 public:
     explicit World(const WorldOptions& options = {});
+    /// Shuts down (see shutdown()) if that has not happened yet.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -114,6 +115,10 @@ public:
         }
         return nullptr;
     }
+    /// Destroys every object now, with its disable and destroy hooks, while the systems the
+    /// components use (physics, tweens, sound) are still there. The owner of the systems calls it
+    /// before destroying them; the World's destructor does it otherwise.
+    void shutdown();
     /// App to the background (true) or back (false): every component's onAppPause.
     void setAppPaused(bool paused);
     bool appPaused() const { return m_appPaused; }

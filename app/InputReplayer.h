@@ -1,0 +1,58 @@
+#pragma once
+// --replay FILE: feeds a recording (see InputRecorder) back into the input layer at the frames it
+// was made, and gives the frame loop the recorded frame times. After the recording's last frame
+// the run goes on at the recorded frame time with no more input.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/System.h"
+#include "engine/input/Input.h"
+
+namespace app {
+
+struct InputRecording {
+    std::uint32_t seed = 0;
+    double frameTime = 1.0 / 60.0;
+    std::vector<double> frameSeconds;                                        // per frame, from frame 1
+    std::map<std::int64_t, std::vector<engine::Input::FingerEvent>> events;  // by frame
+};
+
+/// The recording, or why it cannot be used ("line 4: ...").
+std::variant<InputRecording, std::string> loadRecording(const std::filesystem::path& file);
+
+/// The recorded frame times, then the recorded frame time for ever.
+class ReplayClock final : public engine::Clock {
+public:
+    explicit ReplayClock(const InputRecording& recording) : m_recording(recording) {}
+    double nextFrameSeconds() override;
+
+private:
+    const InputRecording& m_recording;
+    size_t m_next = 0;
+};
+
+class InputReplayer final : public engine::System {
+public:
+    /// The recording must outlive the replayer.
+    InputReplayer(engine::World& world, engine::Input& input, const InputRecording& recording);
+    ~InputReplayer() override;
+    InputReplayer(const InputReplayer&) = delete;
+    InputReplayer& operator=(const InputReplayer&) = delete;
+
+    const InputRecording& recording() const { return m_recording; }
+    void frameStart() override;
+    int order() const override { return -90; }  // before the input layer reads the frame
+
+private:
+    engine::World& m_world;
+    engine::Input& m_input;
+    const InputRecording& m_recording;
+};
+
+}  // namespace app
