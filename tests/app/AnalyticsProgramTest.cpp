@@ -53,6 +53,27 @@ bool waitFor(const std::function<bool()>& done, double seconds) {
 
 }  // namespace
 
+TEST(AnalyticsProgram, TheBucketIsKeptAcrossRestarts) {
+    auto dir = scratch("bucket");
+    std::string data = " --data-dir " + (dir / "data").string();
+    // No --seed: the draw comes from the clock, so only the store can make the runs agree.
+    auto first = runTwofold("--headless --frames 5" + data + " --trace " + (dir / "1.jsonl").string());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    auto stored = runTwofold("prefs get ABTest" + data);
+    ASSERT_EQ(stored.exitCode, 0) << stored.output;
+    ASSERT_TRUE(stored.output == "ABTest\tint\t0\n" || stored.output == "ABTest\tint\t1\n") << stored.output;
+    std::string bucket = stored.output == "ABTest\tint\t0\n" ? "level-a" : "level-b";
+    EXPECT_EQ(dimensionOf(readFile(dir / "1.jsonl")), bucket);
+
+    for (int run = 2; run <= 3; ++run) {
+        auto again = runTwofold("--headless --frames 5" + data + " --trace " +
+                                (dir / (std::to_string(run) + ".jsonl")).string());
+        ASSERT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_EQ(runTwofold("prefs get ABTest" + data).output, stored.output);
+        EXPECT_EQ(dimensionOf(readFile(dir / (std::to_string(run) + ".jsonl"))), bucket);
+    }
+}
+
 TEST(AnalyticsProgram, EventsSentBeforeTheGameIsKilledAreInTheStore) {
     auto dir = scratch("kill");
     std::string data = (dir / "data").string();
