@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/GameFramework/BoolAttrValue.h"
 #include "game/GameFramework/IntAttrValue.h"
 #include "game/GameFramework/IntListAttrValue.h"
 #include "game/GameFramework/StringAttrValue.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneTestContext.h"
 
 namespace {
 
@@ -235,4 +238,28 @@ TEST_F(AttrValueTest, ValuesSurviveReopeningTheStoreFile) {
     EXPECT_EQ(list.Value(), (std::vector<int>{3, 12}));
     engine::PreferenceStore::setInstance(store.get());
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+// A component that listens to the coin value and forgets to unsubscribe.
+class CoinCounter : public engine::Component {
+public:
+    int last = -1;
+    void OnCoins(int v) { last = v; }
+};
+}  // namespace
+
+TEST_F(AttrValueTest, ADestroyedComponentThatStillListensIsSkipped) {
+    testing_support::SceneTestContext ctx;
+    IntAttrValue coins("Coins", 0);
+    coins.Init();
+    engine::GameObject* o = ctx.world().createObject("Counter");
+    CoinCounter* counter = o->addComponent<CoinCounter>();
+    coins.onChanged.Subscribe(counter, &CoinCounter::OnCoins);
+    coins.SetValue(3);
+    EXPECT_EQ(counter->last, 3);
+    ctx.world().destroy(o);
+    ctx.frames(1);      // gone at the end of the frame
+    coins.SetValue(4);  // must not reach the freed component
+    EXPECT_EQ(coins.onChanged.Count(), 0);
 }
