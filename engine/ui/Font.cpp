@@ -33,6 +33,13 @@ Font* Font::get(bool bold, int pixelSize) {
     Fonts& f = fonts();
     if (pixelSize < 1) pixelSize = 1;
     auto key = std::make_pair(bold, pixelSize);
+    if (!TTF_WasInit() && !f.open.empty()) {
+        // Someone shut the font library down (a renderer that had started it): the open fonts
+        // went with it and must not be closed again.
+        for (auto& [k, font] : f.open)
+            font->m_font = nullptr;
+        f.open.clear();
+    }
     if (auto it = f.open.find(key); it != f.open.end()) return it->second.get();
     if (f.initFailed) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {

@@ -14,6 +14,7 @@
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "tests/engine/audio/WavFile.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneTestContext.h"
 
@@ -23,41 +24,13 @@ using testing_support::SceneTestContext;
 
 namespace {
 
-// A mono 16-bit WAV of `seconds` of silence.
-std::string wav(double seconds, int rate = 22050) {
-    auto samples = static_cast<std::uint32_t>(seconds * rate);
-    std::uint32_t bytes = samples * 2;
-    std::string out = "RIFF";
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xff));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    u32(36 + bytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(bytes);
-    out.append(bytes, '\0');
-    return out;
-}
-
 struct AudioScene {
     SceneTestContext ctx{0.1};  // ten frames a second
     engine::AudioSystem audio{ctx.world(), std::make_unique<engine::NullAudioOutput>()};
     AudioSource* source = nullptr;
 
     AudioScene() {
-        ctx.writeAsset("AudioClip/Half.wav", wav(0.5));
+        ctx.writeAsset("AudioClip/Half.wav", audio_test::wav(0.5));
         source = ctx.world().createObject("Speaker")->addComponent<AudioSource>();
         source->clip = AudioClip::load("AudioClip/Half", ctx.world().assets());
     }
