@@ -34,6 +34,7 @@ struct AppOptions {
     std::filesystem::path recordFile;           // write every input event and frame time here (--record)
     std::filesystem::path replayFile;           // feed a recording back (--replay)
     std::filesystem::path analyticsRemoteFile;  // the analytics server's remote values (--analytics-remote)
+    std::filesystem::path remoteConfigFile;     // the remote-configuration server's profile (--remote-config)
 
     engine::DeviceOptions device;
 

@@ -86,6 +86,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     std::string analyticsRemote;
     cli.add_option("--analytics-remote", analyticsRemote,
                    "The analytics server's remote values: a JSON object of key to text");
+    std::string remoteConfig;
+    cli.add_option("--remote-config", remoteConfig,
+                   "The remote-configuration server: {\"dependency\":…,\"fetch\":…,\"latency_ms\":N,\"values\":{…}}");
     CLI::App* analytics = cli.add_subcommand("analytics", "Read the local analytics event store");
     CLI::App* analyticsReport = analytics->add_subcommand("report", "Per-level funnel and the top design events");
     bool analyticsCsv = false;
@@ -143,6 +146,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         o.commandArgs = prefsWords;
     }
     if (!analyticsRemote.empty()) o.analyticsRemoteFile = analyticsRemote;
+    if (!remoteConfig.empty()) o.remoteConfigFile = remoteConfig;
     if (analyticsReport->parsed()) {
         o.command = "analytics";
         o.commandArgs = {"report"};

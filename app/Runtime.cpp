@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "app/AnalyticsStandIns.h"
+#include "app/RemoteConfigStandIn.h"
 #include "app/InputPointerDriver.h"
 #include "app/InputRecorder.h"
 #include "app/ScenarioRunner.h"
@@ -72,6 +73,7 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script, std::
     m_world = std::make_unique<engine::World>(worldOptions);
     startEngineServices();
     m_analytics = std::make_unique<AnalyticsStandIns>(*m_world, m_options);
+    m_remoteConfig = std::make_unique<RemoteConfigStandIn>(*m_world, m_options);
     if (!startDisplay()) requestExit(1);
     startInterfaceAndSound();
 
@@ -123,6 +125,7 @@ Runtime::~Runtime() {
     m_audio.reset();
     m_world.reset();
     m_analytics.reset();  // after the world: writes the events its last moments sent
+    m_remoteConfig.reset();
     m_input.reset();
     m_renderer.reset();  // its GL objects go before the window's context
     m_window.reset();

@@ -29,6 +29,7 @@ class Window;
 namespace app {
 
 class AnalyticsStandIns;
+class RemoteConfigStandIn;
 class InputPointerDriver;
 class InputRecorder;
 
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<engine::Clock> m_clock;
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<AnalyticsStandIns> m_analytics;
+    std::unique_ptr<RemoteConfigStandIn> m_remoteConfig;
     std::unique_ptr<engine::System> m_scenario;
     std::optional<int> m_exitCode;
     std::unique_ptr<engine::Window> m_window;

@@ -5,6 +5,7 @@
 #include "engine/render/CameraRigSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/ads/AdsRegistration.h"
 #include "game/analytics/AnalyticsTypes.h"
 
 namespace app {
@@ -15,6 +16,7 @@ void registerAllTypes() {
     done = true;
     // Each subsystem adds its own register call here as it lands.
     registerAnalyticsTypes();
+    registerAdsTypes();
     engine::registerRenderTypes();
     engine::registerUiTypes();
     engine::registerAudioTypes();

@@ -1,0 +1,27 @@
+#include "app/RemoteConfigStandIn.h"
+
+#include "engine/core/World.h"
+#include "services/remoteconfig/RemoteConfigProfile.h"
+#include "services/remoteconfig/RemoteConfigService.h"
+#include "services/remoteconfig/RemoteConfigSystem.h"
+
+namespace app {
+
+RemoteConfigStandIn::RemoteConfigStandIn(engine::World& world, const AppOptions& options) {
+    services::RemoteConfigServiceOptions o;
+    if (!options.remoteConfigFile.empty()) o.profile = services::RemoteConfigProfile::load(options.remoteConfigFile);
+    // A run given its seed repeats itself: its fetch and throttle times start from a fixed moment.
+    if (options.seed) o.startEpochSeconds = 1767225600.0;  // 2026-01-01 00:00:00 UTC
+    m_service = std::make_unique<services::RemoteConfigService>(o);
+    services::RemoteConfigService::setInstance(m_service.get());
+    m_system = std::make_unique<services::RemoteConfigSystem>(*m_service);
+    world.addSystem(m_system.get());
+}
+
+RemoteConfigStandIn::~RemoteConfigStandIn() {
+    // The world is gone by now, and the system's registration with it.
+    m_system.reset();
+    m_service.reset();
+}
+
+}  // namespace app

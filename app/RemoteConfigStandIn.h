@@ -1,0 +1,33 @@
+#pragma once
+// The run's remote-configuration service stand-in: its server profile from --remote-config FILE
+// (without one the service is available, every fetch succeeds and the server has no values),
+// installed as the game's instance before the first scene and driven by its frame system.
+
+#include <memory>
+
+#include "app/AppOptions.h"
+
+namespace engine {
+class World;
+}
+namespace services {
+class RemoteConfigService;
+class RemoteConfigSystem;
+}  // namespace services
+
+namespace app {
+
+class RemoteConfigStandIn {
+public:
+    RemoteConfigStandIn(engine::World& world, const AppOptions& options);
+    /// Call after the world is gone.
+    ~RemoteConfigStandIn();
+    RemoteConfigStandIn(const RemoteConfigStandIn&) = delete;
+    RemoteConfigStandIn& operator=(const RemoteConfigStandIn&) = delete;
+
+private:
+    std::unique_ptr<services::RemoteConfigService> m_service;
+    std::unique_ptr<services::RemoteConfigSystem> m_system;
+};
+
+}  // namespace app
