@@ -1,7 +1,7 @@
 #pragma once
 // A collider made from the engine's mesh data, for static level geometry. On a rigid body it
 // stands in as the mesh's convex hull, since Bullet cannot move concave meshes dynamically.
-// Contacts with the inner edges of a static mesh are smoothed (Bullet's internal-edge data).
+// Contacts with the inner edges of a flat stretch of a static mesh are smoothed (SeamSmoothing).
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cmath>
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
@@ -839,7 +838,7 @@ bool PhysicsWorld::contactAdded(btManifoldPoint& cp, const btCollisionObjectWrap
         if (self->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             c->m_physics->m_seams.correct(cp, *self, *other, selfIsB);
         } else if (self->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
-            btAdjustInternalEdgeContacts(cp, self, other, partId, index);
+            SeamSmoothing::correctTriangle(cp, *self, *other, partId, index, selfIsB);
         }
         return true;
     };

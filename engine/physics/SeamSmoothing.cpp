@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 
 namespace engine {
@@ -14,6 +16,47 @@ constexpr float kProbe = 0.01f;
 
 const btBoxShape& boxShape(const btCollisionObject& o) {
     return static_cast<const btBoxShape&>(*o.getCollisionShape());
+}
+
+// Neighbour triangles within this angle (rad) of each other form one flat surface.
+constexpr float kFlatAngle = 0.01f;
+
+float distanceToSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+    btVector3 ab = b - a;
+    float t = ab.length2() > 0.0f ? btClamped((p - a).dot(ab) / ab.length2(), 0.0f, 1.0f) : 0.0f;
+    return (p - (a + ab * t)).length();
+}
+
+// Writes a corrected normal (world, pointing from the fixed side into the other object) and
+// re-measures the contact against the plane through `planePoint` (world), exactly for a sphere.
+void rewrite(btManifoldPoint& cp, const btCollisionObjectWrapper& fixedWrap, const btCollisionObjectWrapper& otherWrap,
+             bool fixedIsB, const btVector3& normalWorld, const btVector3* planePoint) {
+    const btCollisionShape& otherShape = *otherWrap.getCollisionShape();
+    btVector3 pointOnOther;
+    if (otherShape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        btScalar radius = static_cast<const btSphereShape&>(otherShape).getRadius();
+        pointOnOther = otherWrap.getWorldTransform().getOrigin() - normalWorld * radius;
+    } else {
+        pointOnOther = fixedIsB ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
+    }
+    btScalar distance = planePoint ? (pointOnOther - *planePoint).dot(normalWorld) : cp.m_distance1;
+    btVector3 pointOnFixed = pointOnOther - normalWorld * distance;
+    const btTransform& fixedFrame = fixedWrap.getCollisionObject()->getWorldTransform();
+    const btTransform& otherFrame = otherWrap.getCollisionObject()->getWorldTransform();
+    cp.m_distance1 = distance;
+    if (fixedIsB) {
+        cp.m_normalWorldOnB = normalWorld;
+        cp.m_positionWorldOnB = pointOnFixed;
+        cp.m_positionWorldOnA = pointOnOther;
+        cp.m_localPointA = otherFrame.invXform(pointOnOther);
+        cp.m_localPointB = fixedFrame.invXform(pointOnFixed);
+    } else {
+        cp.m_normalWorldOnB = -normalWorld;
+        cp.m_positionWorldOnA = pointOnFixed;
+        cp.m_positionWorldOnB = pointOnOther;
+        cp.m_localPointA = fixedFrame.invXform(pointOnFixed);
+        cp.m_localPointB = otherFrame.invXform(pointOnOther);
+    }
 }
 
 }  // namespace
@@ -118,36 +161,45 @@ void SeamSmoothing::correct(btManifoldPoint& cp, const btCollisionObjectWrapper&
     btVector3 normalWorld = frame.getBasis() * normal;
 
     // Measure against the kept face's plane; a sphere's nearest point is known exactly.
-    const btCollisionShape& otherShape = *otherWrap.getCollisionShape();
-    btVector3 pointOnOther;
-    btScalar distance = cp.m_distance1;
-    if (otherShape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        btScalar radius = static_cast<const btSphereShape&>(otherShape).getRadius();
-        pointOnOther = otherWrap.getWorldTransform().getOrigin() - normalWorld * radius;
-    } else {
-        pointOnOther = boxIsB ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
-    }
     if (kept == 1) {
-        int k = keptAxis;
-        distance = frame.invXform(pointOnOther)[k] * static_cast<float>(face[k]) - h[k];
-    }
-    pointOnBox = pointOnOther - normalWorld * distance;
-
-    const btCollisionObject& other = *otherWrap.getCollisionObject();
-    cp.m_distance1 = distance;
-    if (boxIsB) {
-        cp.m_normalWorldOnB = normalWorld;
-        cp.m_positionWorldOnB = pointOnBox;
-        cp.m_positionWorldOnA = pointOnOther;
-        cp.m_localPointA = other.getWorldTransform().invXform(pointOnOther);
-        cp.m_localPointB = frame.invXform(pointOnBox);
+        btVector3 onFace = p;
+        onFace[keptAxis] = static_cast<float>(face[keptAxis]) * h[keptAxis];
+        btVector3 planePoint = frame(onFace);
+        rewrite(cp, boxWrap, otherWrap, boxIsB, normalWorld, &planePoint);
     } else {
-        cp.m_normalWorldOnB = -normalWorld;
-        cp.m_positionWorldOnA = pointOnBox;
-        cp.m_positionWorldOnB = pointOnOther;
-        cp.m_localPointA = frame.invXform(pointOnBox);
-        cp.m_localPointB = other.getWorldTransform().invXform(pointOnOther);
+        rewrite(cp, boxWrap, otherWrap, boxIsB, normalWorld, nullptr);
     }
+}
+
+void SeamSmoothing::correctTriangle(btManifoldPoint& cp, const btCollisionObjectWrapper& triangleWrap,
+                                    const btCollisionObjectWrapper& otherWrap, int partId, int index,
+                                    bool triangleIsB) {
+    const auto& mesh =
+        static_cast<const btBvhTriangleMeshShape&>(*triangleWrap.getCollisionObject()->getCollisionShape());
+    const btTriangleInfoMap* infoMap = mesh.getTriangleInfoMap();
+    if (!infoMap) return;
+    const btTriangleInfo* info = infoMap->find(btHashInt((partId << (31 - MAX_NUM_PARTS_IN_BITS)) | index));
+    if (!info) return;
+    const auto& triangle = static_cast<const btTriangleShape&>(*triangleWrap.getCollisionShape());
+    const btTransform& frame = triangleWrap.getWorldTransform();
+    const btVector3* v = triangle.m_vertices1;
+    btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
+    if (face.length2() < 1e-12f) return;
+    face.normalize();
+    btVector3 outward = frame.getBasis().transpose() * (triangleIsB ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+    if (outward.dot(face) < 0.0f) face = -face;  // the side the other object is on
+    if (outward.dot(face) > 0.99999f) return;    // already the face normal
+
+    // Every edge the point lies on must have a coplanar neighbour; a real edge keeps Bullet's normal.
+    btVector3 p = frame.invXform(triangleIsB ? cp.m_positionWorldOnB : cp.m_positionWorldOnA);
+    const btScalar angles[3] = {info->m_edgeV0V1Angle, info->m_edgeV1V2Angle, info->m_edgeV2V0Angle};
+    float tolerance = triangle.getMargin() + kFaceTolerance;
+    for (int e = 0; e < 3; ++e) {
+        if (distanceToSegment(p, v[e], v[(e + 1) % 3]) <= tolerance && std::abs(angles[e]) > kFlatAngle) return;
+    }
+    btVector3 normalWorld = frame.getBasis() * face;
+    btVector3 planePoint = frame(v[0]);
+    rewrite(cp, triangleWrap, otherWrap, triangleIsB, normalWorld, &planePoint);
 }
 
 }  // namespace engine

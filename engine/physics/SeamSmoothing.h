@@ -15,6 +15,11 @@
 // measured against that face's plane, exactly for spheres. A real step or outer edge, with no
 // neighbour across, keeps Bullet's normal. Neighbour lists come from the boxes' bounds and are
 // rebuilt before a step whenever a static box was added, moved, resized or removed.
+//
+// Static meshes get the same treatment per triangle, with the edge angles of Bullet's triangle
+// info (btGenerateInternalEdgeInfo): a contact on an edge whose neighbour triangle is coplanar
+// takes the triangle's face normal. (Bullet's own btAdjustInternalEdgeContacts still let a driven
+// ball hop 5 cm at each join of a flat mesh road; this leaves a few millimetres at worst.)
 
 #include <vector>
 
@@ -38,6 +43,12 @@ public:
     /// side of the manifold point the box is.
     void correct(btManifoldPoint& cp, const btCollisionObjectWrapper& boxWrap,
                  const btCollisionObjectWrapper& otherWrap, bool boxIsB) const;
+
+    /// The same for a contact on triangle `index` of part `partId` of a static mesh that has
+    /// Bullet's triangle info (btGenerateInternalEdgeInfo): an edge whose neighbour triangle is
+    /// coplanar is internal, and the contact takes the triangle's face normal.
+    static void correctTriangle(btManifoldPoint& cp, const btCollisionObjectWrapper& triangleWrap,
+                                const btCollisionObjectWrapper& otherWrap, int partId, int index, bool triangleIsB);
 
     int boxCount() const { return static_cast<int>(m_boxes.size()); }
 

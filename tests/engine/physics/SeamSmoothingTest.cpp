@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 using engine::Rigidbody;
@@ -111,4 +112,49 @@ TEST(RoadSeams, MovingAPieceRebuildsItsNeighbours) {
     }
     EXPECT_NEAR(highest, 0.5f, 0.002f);
     EXPECT_LT(fastestUp, 0.02f);
+}
+
+TEST(RoadSeams, FlatMeshRoadKeepsItsHeight) {
+    // 20 quads along z sharing their vertices: every cross edge and diagonal is internal.
+    PhysicsTestScene s;
+    auto mesh = std::make_shared<engine::MeshData>();
+    for (int i = 0; i <= 20; ++i) {
+        float z = 2.0f * static_cast<float>(i);
+        mesh->positions.push_back({-2, 0, z});
+        mesh->positions.push_back({2, 0, z});
+    }
+    for (std::uint32_t i = 0; i < 20; ++i) {
+        std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+        mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
+    }
+    s.world().createObject("Road")->addComponent<engine::MeshCollider>()->setMesh(mesh);
+    Rigidbody* ball = s.ball({0, 0.5f, 0.6f}, 0.5f);
+    s.steps(25);
+    ball->gameObject().addComponent<Driver>();
+    float lowest = 1e9f, highest = -1e9f, fastestUp = 0.0f;
+    while (ball->transform().position().z < 38.0f) {
+        s.steps(1);
+        lowest = std::min(lowest, ball->transform().position().y);
+        highest = std::max(highest, ball->transform().position().y);
+        fastestUp = std::max(fastestUp, ball->velocity().y);
+    }
+    // Bullet's own internal-edge correction leaves a 5 cm hop here; a few mm remain at worst.
+    EXPECT_NEAR(lowest, 0.5f, 0.005f);
+    EXPECT_NEAR(highest, 0.5f, 0.005f);
+    EXPECT_LT(fastestUp, 0.05f);
+}
+
+TEST(RoadSeams, MeshWallStillStopsTheBall) {
+    // A floor quad and a wall quad sharing an edge at a right angle: a real edge, not a seam.
+    PhysicsTestScene s;
+    auto mesh = std::make_shared<engine::MeshData>();
+    mesh->positions = {{-2, 0, 0}, {2, 0, 0}, {-2, 0, 6}, {2, 0, 6}, {-2, 3, 6}, {2, 3, 6}};
+    mesh->indices = {0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5};
+    s.world().createObject("Room")->addComponent<engine::MeshCollider>()->setMesh(mesh);
+    Rigidbody* ball = s.ball({0, 0.5f, 1}, 0.5f);
+    s.steps(10);
+    ball->gameObject().addComponent<Driver>()->speed = 4.0f;
+    s.steps(150);
+    EXPECT_NEAR(ball->transform().position().z, 5.5f, 0.02f);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.01f);
 }
