@@ -12,6 +12,7 @@
 #include "engine/ui/RaycastTarget.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/TouchSurface.h"
 #include "engine/ui/UiPainter.h"
 
 namespace engine {
@@ -218,10 +219,12 @@ bool UiSystem::pointerDown(int pointerId, const glm::vec2& position) {
     press.handler = ComponentRef<Component>(findHandler(target));
     press.pressPosition = position;
     press.lastPosition = position;
+    const TouchSurface* surface = target->getComponent<TouchSurface>();
+    press.overUi = !(surface && surface->takesPointer());
     m_presses[pointerId] = press;
     if (PointerHandler* h = handlerOf(press))
         h->onPointerDown(eventOf(PointerEvent::Kind::Press, pointerId, position, position, {0.0f, 0.0f}));
-    return true;
+    return press.overUi;
 }
 
 bool UiSystem::pointerMove(int pointerId, const glm::vec2& position) {
@@ -235,7 +238,7 @@ bool UiSystem::pointerMove(int pointerId, const glm::vec2& position) {
         PointerEvent event = eventOf(PointerEvent::Kind::Drag, pointerId, position, press.pressPosition, delta);
         if (PointerHandler* h = handlerOf(press)) h->onDrag(event);
     }
-    return true;
+    return press.overUi;
 }
 
 bool UiSystem::pointerUp(int pointerId, const glm::vec2& position) {
@@ -254,7 +257,7 @@ bool UiSystem::pointerUp(int pointerId, const glm::vec2& position) {
             if (PointerHandler* h = handlerOf(press)) h->onPointerClick(event);
         }
     }
-    return true;
+    return press.overUi;
 }
 
 bool UiSystem::handlePointer(const PointerEvent& event) {
@@ -269,7 +272,10 @@ bool UiSystem::handlePointer(const PointerEvent& event) {
     return false;
 }
 
-bool UiSystem::isPointerOverUi(int pointerId) const { return m_presses.contains(pointerId); }
+bool UiSystem::isPointerOverUi(int pointerId) const {
+    auto it = m_presses.find(pointerId);
+    return it != m_presses.end() && it->second.overUi;
+}
 
 // Frame phases
 

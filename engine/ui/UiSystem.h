@@ -12,7 +12,7 @@
 //
 //   engine::UiSystem ui(world);        // registers itself; destroy it before the world
 //   ui.setScreenSize({1080, 1920});
-//   bool taken = ui.pointerDown(0, {540, 960});
+//   bool overUi = ui.pointerDown(0, {540, 960});
 
 #include <functional>
 #include <map>
@@ -70,16 +70,18 @@ public:
     static std::optional<SafeAreaInsets> parseSafeArea(std::string_view text);
 
     // Pointer input (screen pixels, origin bottom-left, y up)
-    /// A finger went down; true when it landed on a raycast target (the interface took it).
+    /// A finger went down. It goes to the topmost raycast target under it; true when that is a
+    /// control or a blocker (the finger started over the interface), false when nothing or only a
+    /// touch surface took it (a touch surface still gets the finger's events: the game's steering).
     bool pointerDown(int pointerId, const glm::vec2& position);
-    /// A finger moved; true when it belongs to a press the interface took.
+    /// A finger moved; true when it started over the interface.
     bool pointerMove(int pointerId, const glm::vec2& position);
-    /// A finger was lifted; true when it belongs to a press the interface took.
+    /// A finger was lifted; true when it started over the interface.
     bool pointerUp(int pointerId, const glm::vec2& position);
     /// The input layer's entry: a press, drag or release of one finger, as pointerDown /
-    /// pointerMove / pointerUp; true when the interface took it.
+    /// pointerMove / pointerUp; true when the finger started over the interface.
     bool handlePointer(const PointerEvent& event);
-    /// Whether the finger went down on the interface and is still down.
+    /// Whether the finger went down on a control or blocker and is still down.
     bool isPointerOverUi(int pointerId) const;
     /// Movement in pixels beyond which a press is a drag, not a tap.
     float tapDistance = 12.0f;
@@ -113,6 +115,7 @@ private:
         glm::vec2 pressPosition{0.0f};
         glm::vec2 lastPosition{0.0f};
         bool dragging = false;
+        bool overUi = false;  // taken by a control or blocker, not by a touch surface
     };
     PointerHandler* handlerOf(const Press& press) const;
     Component* findHandler(GameObject* target) const;

@@ -56,12 +56,15 @@ TEST(Pointer, ButtonOverTouchSurfaceTakesThePress) {
     PointerScene s;
     EXPECT_TRUE(s.ui.pointerDown(0, PointerScene::kOnButton));
     EXPECT_TRUE(s.button->pressed());
+    EXPECT_TRUE(s.ui.isPointerOverUi(0));
     EXPECT_TRUE(s.ui.pointerUp(0, PointerScene::kOnButton));
     EXPECT_EQ(s.clicks, 1);
     EXPECT_TRUE(s.padEvents.empty());
 
-    // Elsewhere the touch surface takes it, with the finger's id and position.
-    EXPECT_TRUE(s.ui.pointerDown(3, PointerScene::kOffButton));
+    // Elsewhere the touch surface takes it, with the finger's id and position; that finger does not
+    // count as started over the interface (it steers the game).
+    EXPECT_FALSE(s.ui.pointerDown(3, PointerScene::kOffButton));
+    EXPECT_FALSE(s.ui.isPointerOverUi(3));
     ASSERT_EQ(s.padEvents, (std::vector<std::string>{"down"}));
     EXPECT_EQ(s.padDetails[0].pointerId, 3);
     EXPECT_EQ(s.padDetails[0].position, PointerScene::kOffButton);
