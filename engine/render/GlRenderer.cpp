@@ -315,7 +315,9 @@ void GlRenderer::drawMesh(const RenderQueue::Item& item, const Camera& /*camera*
     glUniform1i(p.uniform("uLit"), m.lit ? 1 : 0);
     float exponent = 8.0f + 248.0f * m.glossiness * m.glossiness;
     glUniform3f(p.uniform("uSpecular"), m.specular, exponent, m.rim);
-    bindTexture(m.resolveTexture(&world().assets()));
+    std::shared_ptr<const Texture> picture = m.resolveTexture(&world().assets());
+    glUniform1i(p.uniform("uHasTexture"), picture ? 1 : 0);
+    bindTexture(picture);
     setBlend(m.transparent, m.additive);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -346,6 +348,7 @@ void GlRenderer::drawSprite(const RenderQueue::Item& item, const Camera& /*camer
     } else {
         picture = m.resolveTexture(&world().assets());
     }
+    glUniform1i(p.uniform("uHasTexture"), picture ? 1 : 0);
     bindTexture(picture);
     setBlend(true, m.additive);
     glBindVertexArray(gpuMesh(*quad).vao);

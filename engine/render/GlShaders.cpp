@@ -42,12 +42,13 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
+uniform int uHasTexture;  // plain colours skip the (costly, in software) filtered lookup
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uSpecular;  // strength, exponent, rim
 out vec4 oColor;
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * uColor;
+    vec4 albedo = uHasTexture == 1 ? texture(uTexture, vUv) * uColor : uColor;
     vec3 c = albedo.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
