@@ -233,6 +233,8 @@ struct ForceCase {
     glm::vec3 expected;  // change of (angular) velocity for a vector (4, 0, 0), mass 2
 };
 
+void PrintTo(const ForceCase& c, std::ostream* out) { *out << c.name; }
+
 class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 
 TEST_P(ForceModes, GiveTheExpectedVelocityChange) {

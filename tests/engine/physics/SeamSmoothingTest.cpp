@@ -65,6 +65,8 @@ struct SeamCase {
     float radius;
 };
 
+void PrintTo(const SeamCase& c, std::ostream* out) { *out << c.name; }
+
 class RoadSeams : public ::testing::TestWithParam<SeamCase> {};
 
 TEST_P(RoadSeams, BallDrivenAtConstantSpeedKeepsItsHeight) {
