@@ -1,6 +1,8 @@
 // Meshes made in code and given as data, the number-ball atlas layout, and render components
 // read from a template.
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneTestContext.h"
 
@@ -195,6 +198,40 @@ TEST(Animation, ClipsPlayByNameAndSampleAtANormalisedTime) {
     testing_support::LogCapture log;
     EXPECT_FALSE(anim->play("Fly"));
     EXPECT_TRUE(log.contains("no clip Fly"));
+}
+
+TEST(Texture, PicturesLoadFromTheAssetsOnceAndBuiltInsNeedNoFile) {
+    testing_support::SceneTestContext ctx;
+    std::filesystem::create_directories(ctx.assetRoot() / "Texture");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_TRUE(s);
+    auto* px = static_cast<std::uint8_t*>(s->pixels);
+    for (int i = 0; i < 4 * 2; ++i) {
+        std::uint8_t* p = px + (i / 4) * s->pitch + (i % 4) * 4;
+        p[0] = i < 4 ? 255 : 0;  // top row red, bottom row blue
+        p[1] = 0;
+        p[2] = i < 4 ? 0 : 255;
+        p[3] = 255;
+    }
+    ASSERT_EQ(IMG_SavePNG(s, (ctx.assetRoot() / "Texture" / "Tiles.png").c_str()), 0);
+    SDL_FreeSurface(s);
+
+    auto t = engine::Texture::find("Texture/Tiles", &ctx.world().assets());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_EQ(t->pixels()[0], 255);  // first row is the top one
+    EXPECT_EQ(t->pixels()[4 * 4 + 2], 255);
+    EXPECT_EQ(engine::Texture::find("Texture/Tiles", &ctx.world().assets()), t);
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(engine::Texture::find("Texture/Missing", &ctx.world().assets()), nullptr);
+    EXPECT_TRUE(log.contains("Texture/Missing"));
+    EXPECT_EQ(engine::Texture::find("../outside", &ctx.world().assets()), nullptr);
+    auto particle = engine::Texture::builtin("Particle");
+    ASSERT_TRUE(particle);
+    EXPECT_EQ(particle->pixels()[3], 0);  // transparent corner, opaque middle
+    EXPECT_GT(particle->pixels()[(32 * 64 + 32) * 4 + 3], 240);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Window.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ProgramRunner.h"
 
 namespace {
 
@@ -91,6 +92,28 @@ TEST(RenderScene, TheTestSceneDrawsSkyRoadWaterAndBalls) {
         SDL_FreeSurface(shot);
         fs::remove(file);
     }
+}
+
+// The program itself in a window of a chosen size, ending with a screenshot of its last frame.
+TEST(RenderScene, TheProgramOpensItsWindowAndSavesTheLastFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fs::path dir = fs::temp_directory_path() / ("twofold-window-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path shot = dir / "shot.png";
+    auto r = testing_support::runTwofold("--window 270x480 --scene RenderTest --frames 5 --show-fps --screenshot " +
+                                         shot.string() + " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    EXPECT_EQ(loaded->w, 270);
+    EXPECT_EQ(loaded->h, 480);
+    SDL_FreeSurface(loaded);
+
+    auto bad = testing_support::runTwofold("--window 270by480");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("--window: expected WxH"), std::string::npos) << bad.output;
+    fs::remove_all(dir);
 }
 
 }  // namespace
