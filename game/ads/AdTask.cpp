@@ -66,10 +66,11 @@ engine::Routine AdTask::ReqNextAdCo(std::shared_ptr<AdTask> task) {
 }
 
 void AdTask::askCurrent() {
-    std::shared_ptr<::AdBase> adapter = Current.AdBase;
+    std::shared_ptr<::AdBase> adapter = Current.AdBase.lock();
     if (!adapter) {
-        // Lists built by the manager never hold an empty entry; treat one as a failing network.
-        engine::Log::warning("ads: an ad list entry without a network is skipped");
+        // Lists built by the manager never hold an empty entry, and their networks live as long as
+        // the manager; treat one as a failing network.
+        engine::Log::warning("ads: an ad list entry without a live network is skipped");
         ReqNextAd();
         return;
     }
@@ -96,7 +97,8 @@ void AdTask::askCurrent() {
 engine::Routine AdTask::SilenceGuardCo(std::shared_ptr<AdTask> task, std::uint64_t reportsBefore) {
     co_await engine::waitRealSeconds(kSilenceSeconds);
     if (task->IsFinished() || task->m_reports != reportsBefore) co_return;
-    const char* network = task->Current.AdBase ? advertiserName(task->Current.AdBase->Advertiser()) : "?";
+    std::shared_ptr<::AdBase> adapter = task->Current.AdBase.lock();
+    const char* network = adapter ? advertiserName(adapter->Advertiser()) : "?";
     engine::Log::warning(std::string("ads: ") + network + " reported nothing for 30 s on a " +
                          adTypeName(task->AdType) + " request; asking the next network");
     task->ReqNextAd();

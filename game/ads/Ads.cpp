@@ -135,7 +135,8 @@ std::string Ads::RenderEntries(const std::vector<AdShow>& entries) {
     std::string out;
     for (const AdShow& e : entries) {
         if (!out.empty()) out += ",";
-        out += e.AdBase ? advertiserName(e.AdBase->Advertiser()) : "?";
+        std::shared_ptr<AdBase> ad = e.AdBase.lock();
+        out += ad ? advertiserName(ad->Advertiser()) : "?";
         out += "_" + std::to_string(e.IdIdx);
     }
     return out;
@@ -143,7 +144,8 @@ std::string Ads::RenderEntries(const std::vector<AdShow>& entries) {
 
 void Ads::RemoveDisabled(std::vector<AdShow>& entries, const std::vector<Advertiser>& disabled) {
     std::erase_if(entries, [&](const AdShow& e) {
-        return std::find(disabled.begin(), disabled.end(), e.AdBase->Advertiser()) != disabled.end();
+        std::shared_ptr<AdBase> ad = e.AdBase.lock();
+        return !ad || std::find(disabled.begin(), disabled.end(), ad->Advertiser()) != disabled.end();
     });
 }
 
@@ -151,7 +153,8 @@ std::vector<AdShow> Ads::WithBidding(const std::vector<AdShow>& entries) {
     std::vector<AdShow> out;
     bool admobTaken = false;
     for (const AdShow& e : entries) {
-        if (e.AdBase->Advertiser() == Advertiser::AdMob) {
+        std::shared_ptr<AdBase> ad = e.AdBase.lock();
+        if (ad && ad->Advertiser() == Advertiser::AdMob) {
             if (admobTaken) continue;
             admobTaken = true;
             out.push_back(AdShow{e.AdBase, 0});
@@ -239,12 +242,13 @@ void Ads::HideBanner() {
     // A copy: the list object is shared with open tasks, and an adapter may start a request.
     std::vector<AdShow> entries = *m_bannerAds;
     for (const AdShow& e : entries)
-        e.AdBase->HideBanner();
+        if (auto ad = e.AdBase.lock()) ad->HideBanner();
 }
 
 bool Ads::IsBigBannerReady() {
     for (const AdShow& e : std::vector<AdShow>(*m_admob)) {
-        if (e.AdBase->IsBigBannerReady()) return true;
+        auto ad = e.AdBase.lock();
+        if (ad && ad->IsBigBannerReady()) return true;
     }
     return false;
 }
@@ -256,7 +260,7 @@ bool Ads::ShowBigBanner(AdCallback callback) {
 
 void Ads::HideBigBanner() {
     for (const AdShow& e : std::vector<AdShow>(*m_admob))
-        e.AdBase->HideBigBanner();
+        if (auto ad = e.AdBase.lock()) ad->HideBigBanner();
 }
 
 bool Ads::IsShowUIBanner() const { return GAWrapper::IsShowUIBanner(); }
@@ -333,7 +337,8 @@ bool Ads::IsRewardedVideoReady(AdPlacement placement) {
     AdList list = RewardedVideoAds(placement);
     if (!list) return false;
     for (const AdShow& e : std::vector<AdShow>(*list)) {
-        if (e.AdBase->IsRewardedVideoReady(placement)) return true;
+        auto ad = e.AdBase.lock();
+        if (ad && ad->IsRewardedVideoReady(placement)) return true;
     }
     return false;
 }
@@ -344,7 +349,8 @@ void Ads::ShowRewardedInterstitialAd(AdCallback callback, AdPlacement placement)
 
 bool Ads::IsRewardedInterstitialReady(AdPlacement placement) {
     for (const AdShow& e : std::vector<AdShow>(*m_admob)) {
-        if (e.AdBase->IsRewardedInterstitialReady(placement)) return true;
+        auto ad = e.AdBase.lock();
+        if (ad && ad->IsRewardedInterstitialReady(placement)) return true;
     }
     return false;
 }

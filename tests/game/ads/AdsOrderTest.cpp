@@ -43,7 +43,7 @@ TEST_F(AdsOrders, ParseCfgDropsNetworksWithoutALiveAdapter) {
     EXPECT_EQ(Ads::RenderEntries(ads.Tmp()), "AdMob_0,AdMob_1");
     ASSERT_EQ(ads.Adapters().size(), 1u);
     EXPECT_EQ(ads.Adapters()[0]->Advertiser(), Advertiser::AdMob);
-    EXPECT_EQ(ads.Tmp()[0].AdBase, ads.Adapters()[0]);
+    EXPECT_EQ(ads.Tmp()[0].AdBase.lock(), ads.Adapters()[0]);
 }
 
 TEST_F(AdsOrders, StartUpStartsOnlyTheLiveAdaptersAndBuildsEveryOrder) {
