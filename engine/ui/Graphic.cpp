@@ -8,9 +8,8 @@
 namespace engine {
 
 Color Graphic::drawColor() const {
-    Color c{baseColor.r * tint.r, baseColor.g * tint.g, baseColor.b * tint.b, baseColor.a * tint.a};
-    c.a *= CanvasGroup::alphaOf(gameObject());
-    return c;
+    return {baseColor.r * tint.r, baseColor.g * tint.g, baseColor.b * tint.b,
+            baseColor.a * tint.a * CanvasGroup::alphaOf(gameObject())};
 }
 
 RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }

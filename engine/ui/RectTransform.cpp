@@ -24,13 +24,16 @@ glm::vec2 RectTransform::anchorReference(const UiRect& parent) const {
     return parent.min + parent.size() * anchor;
 }
 
-void RectTransform::applyLayout() const {
+void RectTransform::applyLayout() const { layoutIn(parentRect()); }
+
+UiRect RectTransform::layoutIn(const UiRect& parent) const {
     if (const Canvas* canvas = gameObject().getComponent<Canvas>()) {
         // The canvas root sits on the screen; its Transform belongs to the canvas.
         canvas->applyToTransform();
-        return;
+        glm::vec2 s = canvas->size();
+        return {-0.5f * s, 0.5f * s};
     }
-    glm::vec2 reference = anchorReference(parentRect());
+    glm::vec2 reference = anchorReference(parent);
     Transform& t = transform();
     glm::vec3 local = t.localPosition();
     if (m_written && (local.x != m_writtenPosition.x || local.y != m_writtenPosition.y)) {
@@ -42,6 +45,8 @@ void RectTransform::applyLayout() const {
     m_writtenPosition = placed;
     m_writtenReference = reference;
     m_written = true;
+    glm::vec2 s = parent.size() * (anchorMax - anchorMin) + sizeDelta;
+    return {-pivot * s, (glm::vec2(1.0f) - pivot) * s};
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
@@ -118,8 +123,9 @@ UiRect RectTransform::screenRect() const {
 
 glm::vec2 RectTransform::screenPosition() const { return glm::vec2(screenMatrix() * glm::vec4(0, 0, 0, 1)); }
 
-glm::vec2 RectTransform::screenToLocal(const glm::vec2& screen) const {
-    glm::mat4 m = screenMatrix();
+glm::vec2 RectTransform::screenToLocal(const glm::vec2& screen) const { return toLocal(screenMatrix(), screen); }
+
+glm::vec2 RectTransform::toLocal(const glm::mat4& m, const glm::vec2& screen) {
     // The interface lives in the x–y plane: invert the 2D part of the matrix.
     glm::mat2 linear{glm::vec2(m[0]), glm::vec2(m[1])};
     float det = glm::determinant(linear);

@@ -59,10 +59,16 @@ public:
     bool containsScreenPoint(const glm::vec2& screen) const;
     /// A screen point in the element's own space (canvas units from its pivot).
     glm::vec2 screenToLocal(const glm::vec2& screen) const;
+    /// A screen point in the space that `screenMatrix` maps to the screen (far away when the matrix
+    /// scales to nothing).
+    static glm::vec2 toLocal(const glm::mat4& screenMatrix, const glm::vec2& screen);
 
     /// Brings the Transform's local position in line with the layout (runs on every query;
     /// the UI system runs it over the tree before input and drawing).
     void applyLayout() const;
+    /// The same inside a known parent rectangle (the parent's own space), returning the element's
+    /// own rectangle: walks over a whole tree lay each element out once this way.
+    UiRect layoutIn(const UiRect& parentRect) const;
 
 private:
     /// Parent's rectangle in the parent's own space, and whether there is a parent rectangle.

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,13 +29,18 @@ glm::vec4 toScreen(const glm::mat4& m, const UiRect& r) {
 
 float screenScale(const glm::mat4& m) { return glm::length(glm::vec2(m[1])); }
 
+Color tinted(const Graphic& g, float alpha) {
+    const Color& c = g.baseColor;
+    return {c.r * g.tint.r, c.g * g.tint.g, c.b * g.tint.b, c.a * g.tint.a * alpha};
+}
+
 }  // namespace
 
 std::vector<Renderer::ScreenImage> UiPainter::build(const UiSystem& ui) {
     ++m_frame;
     std::vector<Renderer::ScreenImage> out;
     for (Canvas* canvas : ui.canvasesInOrder())
-        paintTree(canvas->gameObject(), out);
+        paintTree(canvas->gameObject(), Placement{}, out);
     std::erase_if(m_lines, [&](const auto& entry) { return m_frame - entry.second.lastUsed > kKeepLinesFrames; });
     return out;
 }
@@ -44,24 +50,33 @@ void UiPainter::paint(const UiSystem& ui, Renderer& renderer) {
         renderer.drawScreenImage(std::move(image));
 }
 
-void UiPainter::paintTree(const GameObject& object, std::vector<Renderer::ScreenImage>& out) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(c.get())) paintImage(*image, out);
-        if (const auto* text = dynamic_cast<const Text*>(c.get())) paintText(*text, out);
+void UiPainter::paintTree(const GameObject& object, const Placement& parent, std::vector<Renderer::ScreenImage>& out) {
+    // Walked from the canvas down: every object reached is active in the hierarchy.
+    Placement at;
+    RectTransform* rect = object.getComponent<RectTransform>();
+    at.rect = rect ? rect->layoutIn(parent.rect) : UiRect{};
+    at.toScreen = parent.toScreen * object.transform().localMatrix();
+    at.alpha = parent.alpha;
+    for (const CanvasGroup* g : object.getComponents<CanvasGroup>()) {
+        if (g->enabled()) at.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
     }
-    for (const Transform* child : object.transform().children())
-        paintTree(child->gameObject(), out);
+    if (at.alpha <= 0.0f) return;  // nothing below shows
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(c.get())) paintImage(*image, at, out);
+        if (const auto* text = dynamic_cast<const Text*>(c.get())) paintText(*text, at, out);
+    }
+    for (const Transform* child : object.transform().children()) {
+        if (child->gameObject().activeSelf()) paintTree(child->gameObject(), at, out);
+    }
 }
 
-void UiPainter::paintImage(const Image& image, std::vector<Renderer::ScreenImage>& out) {
-    RectTransform* rect = image.rectTransform();
-    if (!rect) return;
-    Color color = image.drawColor();
+void UiPainter::paintImage(const Image& image, const Placement& at, std::vector<Renderer::ScreenImage>& out) {
+    if (!image.rectTransform()) return;
+    Color color = tinted(image, at.alpha);
     if (color.a <= 0.0f) return;
-    glm::mat4 m = rect->screenMatrix();
-    UiRect full = image.drawnRect(rect->rect());
+    const glm::mat4& m = at.toScreen;
+    UiRect full = image.drawnRect(at.rect);
     if (full.width() <= 0.0f || full.height() <= 0.0f) return;
 
     Renderer::ScreenImage picture;
@@ -144,15 +159,14 @@ std::shared_ptr<const Texture> UiPainter::lineTexture(const std::string& line, b
     return it->second.texture;
 }
 
-void UiPainter::paintText(const Text& text, std::vector<Renderer::ScreenImage>& out) {
-    RectTransform* rect = text.rectTransform();
-    if (!rect || text.text.empty()) return;
-    Color color = text.drawColor();
+void UiPainter::paintText(const Text& text, const Placement& at, std::vector<Renderer::ScreenImage>& out) {
+    if (!text.rectTransform() || text.text.empty()) return;
+    Color color = tinted(text, at.alpha);
     if (color.a <= 0.0f) return;
-    glm::mat4 m = rect->screenMatrix();
+    const glm::mat4& m = at.toScreen;
     float scale = screenScale(m);
     if (scale <= 0.0f) return;
-    Text::Layout layout = text.layout(rect->rect());
+    Text::Layout layout = text.layout(at.rect);
     int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(layout.fontSize) * scale)));
 
     std::vector<glm::vec2> effectOffsets;

@@ -14,7 +14,10 @@
 #include <tuple>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -31,9 +34,15 @@ public:
     void paint(const UiSystem& ui, Renderer& renderer);
 
 private:
-    void paintTree(const GameObject& object, std::vector<Renderer::ScreenImage>& out);
-    void paintImage(const Image& image, std::vector<Renderer::ScreenImage>& out);
-    void paintText(const Text& text, std::vector<Renderer::ScreenImage>& out);
+    /// Where an element is: from its own space to the screen, its rectangle, its group alpha.
+    struct Placement {
+        glm::mat4 toScreen{1.0f};
+        UiRect rect;
+        float alpha = 1.0f;
+    };
+    void paintTree(const GameObject& object, const Placement& parent, std::vector<Renderer::ScreenImage>& out);
+    void paintImage(const Image& image, const Placement& at, std::vector<Renderer::ScreenImage>& out);
+    void paintText(const Text& text, const Placement& at, std::vector<Renderer::ScreenImage>& out);
     std::shared_ptr<const Texture> lineTexture(const std::string& line, bool bold, int pixelSize);
     std::shared_ptr<const Texture> radialMask(const Image& image, int width, int height);
 

@@ -26,30 +26,31 @@ bool isCanvasRoot(const Canvas& canvas) {
     return true;
 }
 
-bool catchesPointer(const GameObject& object, const glm::vec2& position) {
-    RectTransform* rect = object.getComponent<RectTransform>();
-    if (!rect) return false;
-    bool target = false;
+bool hasRaycastTarget(const GameObject& object) {
     for (const auto& c : object.components()) {
-        if (auto* r = dynamic_cast<const RaycastTarget*>(c.get()); r && r->takesPointer()) {
-            target = true;
-            break;
-        }
+        if (auto* r = dynamic_cast<const RaycastTarget*>(c.get()); r && r->takesPointer()) return true;
     }
-    return target && rect->containsScreenPoint(position);
+    return false;
 }
 
-// Topmost first: children (last drawn on top) before their parent.
-GameObject* raycastTree(GameObject& object, const glm::vec2& position) {
-    if (!object.activeInHierarchy()) return nullptr;
+// Topmost first: children (last drawn on top) before their parent. Each element is laid out once,
+// inside its parent's rectangle, on the way down.
+GameObject* raycastTree(GameObject& object, const glm::vec2& position, const glm::mat4& parentMatrix,
+                        const UiRect& parentRect) {
     for (CanvasGroup* g : object.getComponents<CanvasGroup>()) {
         if (g->enabled() && !g->blocksRaycasts) return nullptr;
     }
+    RectTransform* rect = object.getComponent<RectTransform>();
+    UiRect own = rect ? rect->layoutIn(parentRect) : UiRect{};
+    glm::mat4 matrix = parentMatrix * object.transform().localMatrix();
     const auto& children = object.transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (GameObject* hit = raycastTree((*it)->gameObject(), position)) return hit;
+        GameObject& child = (*it)->gameObject();
+        if (!child.activeSelf()) continue;
+        if (GameObject* hit = raycastTree(child, position, matrix, own)) return hit;
     }
-    return catchesPointer(object, position) ? &object : nullptr;
+    if (!rect || !hasRaycastTarget(object)) return nullptr;
+    return own.contains(RectTransform::toLocal(matrix, position)) ? &object : nullptr;
 }
 
 PointerEvent eventOf(PointerEvent::Kind kind, int id, glm::vec2 position, glm::vec2 pressPosition, glm::vec2 delta) {
@@ -62,10 +63,11 @@ PointerEvent eventOf(PointerEvent::Kind kind, int id, glm::vec2 position, glm::v
     return e;
 }
 
-void layoutTree(GameObject& object) {
-    if (RectTransform* rect = object.getComponent<RectTransform>()) rect->applyLayout();
+void layoutTree(GameObject& object, const UiRect& parentRect) {
+    RectTransform* rect = object.getComponent<RectTransform>();
+    UiRect own = rect ? rect->layoutIn(parentRect) : UiRect{};
     for (Transform* child : object.transform().children())
-        layoutTree(child->gameObject());
+        layoutTree(child->gameObject(), own);
 }
 
 }  // namespace
@@ -144,7 +146,7 @@ std::vector<Canvas*> UiSystem::canvasesInOrder() const {
 GameObject* UiSystem::raycast(const glm::vec2& position) const {
     std::vector<Canvas*> canvases = canvasesInOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (GameObject* hit = raycastTree((*it)->gameObject(), position)) return hit;
+        if (GameObject* hit = raycastTree((*it)->gameObject(), position, glm::mat4(1.0f), UiRect{})) return hit;
     }
     return nullptr;
 }
@@ -188,7 +190,7 @@ std::optional<glm::vec2> UiSystem::findTappable(std::string_view pathEnd, std::s
 
 void UiSystem::layout() {
     for (Canvas* c : canvasesInOrder())
-        layoutTree(c->gameObject());
+        layoutTree(c->gameObject(), UiRect{});
 }
 
 // Pointer input
@@ -283,8 +285,6 @@ void UiSystem::frameStart() {
     if (Renderer* renderer = m_world.findSystem<Renderer>()) setScreenSize(glm::vec2(renderer->pixelSize()));
     layout();
 }
-
-void UiSystem::lateFrame() { layout(); }
 
 void UiSystem::render() {
     Renderer* renderer = m_world.findSystem<Renderer>();

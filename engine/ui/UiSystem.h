@@ -103,7 +103,6 @@ public:
     // Frame phases
     /// Follows the renderer's picture size (the window's), then lays out.
     void frameStart() override;
-    void lateFrame() override;
     /// Hands the interface's pictures to the world's renderer when it draws pictures (not headless).
     void render() override;
     /// Before the renderer's own render phase, which draws the pictures over the 3D scene.
