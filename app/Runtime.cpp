@@ -174,7 +174,13 @@ bool Runtime::startDisplay() {
 void Runtime::startInterfaceAndSound() {
     m_ui = std::make_unique<engine::UiSystem>(*m_world);
     m_ui->setScreenSize(glm::vec2(m_renderer->pixelSize()));
-    if (auto insets = engine::UiSystem::parseSafeArea(m_options.safeArea)) m_ui->setSafeAreaInsets(*insets);
+    if (auto insets = engine::UiSystem::parseSafeArea(m_options.safeArea)) {
+        m_ui->setSafeAreaInsets(*insets);
+    } else if (m_device && glm::vec2(m_device->screenWidth(), m_device->screenHeight()) == m_ui->screenSize()) {
+        // The simulated phone's own notch (--platform ios on a tall screen).
+        const engine::ScreenRect& a = m_device->safeArea();
+        m_ui->setSafeArea({{a.x, a.y}, {a.x + a.width, a.y + a.height}});
+    }
     engine::UiSystem* ui = m_ui.get();
     m_input->addPointerHandler([ui](const engine::PointerEvent& e) { return ui->handlePointer(e); });
     // Headless runs never open a sound device; a window without one runs silent (one log line).
