@@ -5,8 +5,11 @@
 #include "engine/render/CameraRigSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/GameFramework/ObjectHelperTypes.h"
 #include "game/ads/AdsRegistration.h"
 #include "game/analytics/AnalyticsTypes.h"
+#include "game/audio/GameAudioTypes.h"
+#include "game/gameplay/GameplayDataTypes.h"
 
 namespace app {
 
@@ -16,6 +19,9 @@ void registerAllTypes() {
     done = true;
     // Each subsystem adds its own register call here as it lands.
     registerAnalyticsTypes();
+    registerGameplayDataTypes();
+    registerObjectHelperTypes();
+    registerGameAudioTypes();
     registerAdsTypes();
     engine::registerRenderTypes();
     engine::registerUiTypes();

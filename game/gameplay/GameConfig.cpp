@@ -1,0 +1,107 @@
+#include "game/gameplay/GameConfig.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace {
+
+// A number ball's value as its template file states it: the `_index` of the root object's
+// "Numbes" component, or of an override of it when the root is itself built from a template.
+int templateValue(std::string_view path, engine::AssetDatabase& assets, int depth = 0) {
+    auto doc = assets.loadJson(path);
+    if (!doc || !doc->contains("objects") || !(*doc)["objects"].is_array() || (*doc)["objects"].empty()) return -1;
+    const nlohmann::json& root = (*doc)["objects"][0];
+    auto number = [](const nlohmann::json& fields) -> std::optional<int> {
+        if (!fields.is_object()) return std::nullopt;
+        auto it = fields.find("_index");
+        if (it == fields.end() || !it->is_number()) return std::nullopt;
+        return it->get<int>();
+    };
+    if (auto o = root.find("overrides"); o != root.end() && o->is_object() && o->contains("Numbes")) {
+        if (auto v = number((*o)["Numbes"])) return *v;
+    }
+    if (auto cs = root.find("components"); cs != root.end() && cs->is_array()) {
+        for (const nlohmann::json& c : *cs) {
+            if (c.is_object() && c.value("type", "") == "Numbes" && c.contains("fields")) {
+                if (auto v = number(c["fields"])) return *v;
+            }
+        }
+    }
+    if (auto t = root.find("template"); t != root.end() && t->is_string() && depth < 8) {
+        return templateValue(t->get<std::string>(), assets, depth + 1);
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<engine::TemplateRef> GameConfig::GetBallTemplateByIndex(int idx) const {
+    if (idx < 0 || idx >= static_cast<int>(BallTemplates.size())) return std::nullopt;
+    return BallTemplates[static_cast<size_t>(idx)];
+}
+
+engine::TemplateRef GameConfig::GetBallTemplateByNum(int num) const {
+    if (BallTemplates.empty()) {
+        engine::Log::error("GameConfig " + assetPath() + ": no ball templates, none for " + std::to_string(num));
+        return {};
+    }
+    for (size_t i = 0; i < BallTemplates.size(); ++i) {
+        if (i < m_ballTemplateValues.size() && m_ballTemplateValues[i] == num) return BallTemplates[i];
+    }
+    return BallTemplates.front();
+}
+
+int GameConfig::BallTemplateValue(int idx) const {
+    if (idx < 0 || idx >= static_cast<int>(m_ballTemplateValues.size())) return -1;
+    return m_ballTemplateValues[static_cast<size_t>(idx)];
+}
+
+void GameConfig::SetBallTemplates(std::vector<engine::TemplateRef> templates, engine::AssetDatabase* assets) {
+    BallTemplates = std::move(templates);
+    m_ballTemplateValues.assign(BallTemplates.size(), -1);
+    if (!assets) return;
+    for (size_t i = 0; i < BallTemplates.size(); ++i) {
+        m_ballTemplateValues[i] = templateValue(BallTemplates[i].path, *assets);
+        if (m_ballTemplateValues[i] < 0) {
+            engine::Log::warning("GameConfig: ball template " + BallTemplates[i].path +
+                                 " is missing or has no Numbes _index");
+        }
+    }
+}
+
+void GameConfig::ApplyTheme(int idx, engine::MeshRenderer* water) const {
+    if (SkyBoxes.empty()) {
+        engine::Log::warning("GameConfig " + assetPath() + ": no themes, theme " + std::to_string(idx) +
+                             " not applied");
+        return;
+    }
+    idx = std::clamp(idx, 0, ThemeCount() - 1);
+    const auto at = static_cast<size_t>(idx);
+    engine::Trace::write(engine::TraceRecord("theme").add("index", idx));
+    engine::World* world = engine::World::currentOrNull();
+    engine::RenderSettings* settings = world ? engine::RenderSettings::find(*world) : nullptr;
+    if (!settings) {
+        engine::Log::warning("theme " + std::to_string(idx) + ": the scene has no render settings for its fog and sky");
+    } else {
+        if (at < FogColors.size()) settings->fogColor = FogColors[at];
+        settings->sky = SkyBoxes[at];
+    }
+    if (water && at < WaterMats.size()) water->setSharedMaterial(WaterMats[at]);
+}
+
+void GameConfig::onLoaded() {
+    if (FogColors.size() < SkyBoxes.size() || WaterMats.size() < SkyBoxes.size()) {
+        engine::Log::warning("GameConfig " + assetPath() + ": " + std::to_string(SkyBoxes.size()) + " sky boxes but " +
+                             std::to_string(FogColors.size()) + " fog colours and " + std::to_string(WaterMats.size()) +
+                             " water materials");
+    }
+}
