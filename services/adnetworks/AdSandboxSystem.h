@@ -1,0 +1,26 @@
+#pragma once
+// Drives the ad network sandboxes from the frame loop: their scheduled steps run at the start of
+// every frame, on the main thread, after the hand-over queue of SDK events and before anything of
+// the game.
+
+#include <vector>
+
+#include "engine/core/System.h"
+
+namespace services {
+
+class AdSandbox;
+
+class AdSandboxSystem final : public engine::System {
+public:
+    /// The sandboxes must outlive the system's registration.
+    explicit AdSandboxSystem(std::vector<AdSandbox*> sandboxes) : m_sandboxes(std::move(sandboxes)) {}
+
+    void frameStart() override;
+    int order() const override { return -900; }
+
+private:
+    std::vector<AdSandbox*> m_sandboxes;
+};
+
+}  // namespace services

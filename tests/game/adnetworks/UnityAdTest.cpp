@@ -1,0 +1,83 @@
+#include "tests/game/adnetworks/AdNetworkFixture.h"
+
+using UnityAdTest = AdNetworkFixture;
+
+namespace {
+
+void allNetworks(Ads& ads) {
+    ads.adDisabled.clear();
+    ads.bannerDisabled.clear();
+}
+
+}  // namespace
+
+TEST_F(UnityAdTest, ASkippedRewardedVideoIsNotRewardedAndAFinishedOneIs) {
+    for (const char* viewer : {"close", "watch"}) {
+        SCOPED_TRACE(viewer);
+        setUpUnity = [](UnityAd& u) { u.rewardIds[AdPlacement::Coin] = "rewardedVideo"; };
+        useSandbox(std::string(R"({"Unity Ads": {"show_seconds": 2, "viewer": ")") + viewer + "\"}}");
+        Ads& ads = makeAds(allNetworks);
+        ctx.seconds(4.0);
+        ASSERT_TRUE(unity->IsRewardedVideoReady(AdPlacement::Coin));
+        Result r;
+        unity->ShowRewardedVideo(task(AdType::RewardedVideo, r, AdPlacement::Coin), 0);
+        ASSERT_GT(framesUntil(r), 0);
+        EXPECT_TRUE(r.succ);
+        EXPECT_EQ(r.reward, std::string(viewer) == "watch");
+        EXPECT_EQ(r.ad, Advertiser::UnityAd);
+        ctx.seconds(1.0);
+        EXPECT_TRUE(unity->IsRewardedVideoReady(AdPlacement::Coin));  // loaded again
+        ctx.world().destroy(&ads.gameObject());
+        ctx.frames(1);
+    }
+    EXPECT_EQ(countOf(events, R"("action":"RewardReceived","adType":"RewardedVideo","network":"Unity Ads")"), 1);
+}
+
+TEST_F(UnityAdTest, AFinishedInterstitialCompletesItsTaskUnrewarded) {
+    useSandbox(R"({"Unity Ads": {"show_seconds": 2}})");
+    makeAds(allNetworks);
+    ctx.seconds(4.0);
+    Result r;
+    EXPECT_TRUE(unity->ShowInterstitial(task(AdType::Interstitial, r), 0));
+    ASSERT_GT(framesUntil(r), 0);
+    EXPECT_TRUE(r.succ);
+    EXPECT_FALSE(r.reward);
+    EXPECT_EQ(r.ad, Advertiser::UnityAd);
+    EXPECT_TRUE(log.contains("[ads]videoId show ----------------------- "));
+}
+
+TEST_F(UnityAdTest, WithoutRewardedIdsNothingIsReady) {
+    useSandbox();
+    makeAds(allNetworks);
+    ctx.seconds(4.0);
+    for (AdPlacement p : {AdPlacement::SkipReward, AdPlacement::Revive, AdPlacement::Coin, AdPlacement::CarSkin,
+                          AdPlacement::ShopVideo})
+        EXPECT_FALSE(unity->IsRewardedVideoReady(p));
+}
+
+TEST_F(UnityAdTest, ABannerIsReportedOnlyWhenTheListenerReportsItsPlacement) {
+    useSandbox();
+    Ads& ads = makeAds(allNetworks);
+    ctx.seconds(4.0);
+    // The banner placement is cached once asked about: the first request fails, a later one shows.
+    Result first;
+    unity->ShowBanner(task(AdType::Banner, first), 0);
+    ASSERT_GT(framesUntil(first), 0);
+    EXPECT_FALSE(first.succ);
+    ctx.seconds(1.0);
+    Result r;
+    Ads::CanShowBanner = true;
+    EXPECT_TRUE(unity->ShowBanner(task(AdType::Banner, r), 0));
+    Result blocked;
+    EXPECT_TRUE(unity->ShowBanner(task(AdType::Banner, blocked), 0));
+    EXPECT_EQ(r.count, 0);
+    ASSERT_GT(framesUntil(r), 0);
+    EXPECT_TRUE(r.succ);
+    EXPECT_EQ(r.ad, Advertiser::UnityAd);
+    EXPECT_GT(countOf(sdk, R"("network":"Unity Ads","event":"showFinished:finished","unit":"Banner_Android")"), 0);
+    EXPECT_TRUE(networks->unity().bannerOnScreen());
+    ads.HideBanner();
+    EXPECT_FALSE(networks->unity().bannerOnScreen());
+    ctx.seconds(2.0);
+    EXPECT_EQ(blocked.count, 0);
+}

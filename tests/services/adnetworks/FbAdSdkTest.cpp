@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "services/adnetworks/FbAdSdk.h"
+#include "services/adnetworks/FbAdView.h"
+#include "services/adnetworks/FbInterstitialAd.h"
+#include "services/adnetworks/FbRewardedVideoAd.h"
+#include "tests/services/adnetworks/SandboxFixture.h"
+
+using namespace services;
+using Strings = std::vector<std::string>;
+
+using FbAdSdkTest = SandboxFixture;
+
+TEST_F(FbAdSdkTest, ARewardedVideoWatchedToTheEndCompletesSucceedsThenCloses) {
+    use(R"({"fb ad": {"show_seconds": 2}})");
+    auto ad = FbRewardedVideoAd::Create("rv");
+    Strings seen;
+    ad->RewardedVideoAdDidLoad = [&] { seen.push_back("load"); };
+    ad->RewardedVideoAdWillLogImpression = [&] { seen.push_back("impression"); };
+    ad->RewardedVideoAdComplete = [&] { seen.push_back("complete"); };
+    ad->RewardedVideoAdDidSucceed = [&] { seen.push_back("succeed"); };
+    ad->RewardedVideoAdDidClose = [&] { seen.push_back("close"); };
+    EXPECT_FALSE(ad->Show());
+    ad->LoadAd();
+    ctx.seconds(1.0);
+    ASSERT_TRUE(ad->IsValid());
+    EXPECT_TRUE(ad->Show());
+    EXPECT_FALSE(ad->IsValid());
+    ctx.seconds(3.0);
+    EXPECT_EQ(seen, (Strings{"load", "impression", "complete", "succeed", "close"}));
+    EXPECT_EQ(traced(R"("network":"fb ad","event":"didSucceed","unit":"rv")"), 1);
+}
+
+TEST_F(FbAdSdkTest, AdsCallBackOnlyWhileTheirSceneObjectLives) {
+    use();
+    engine::GameObject* owner = ctx.world().createObject("AdsOwner");
+    auto ad = FbInterstitialAd::Create("i");
+    ad->Register(owner);
+    int loads = 0;
+    ad->InterstitialAdDidLoad = [&] { ++loads; };
+    ad->LoadAd();
+    ctx.world().destroy(owner);
+    ctx.seconds(1.0);
+    EXPECT_EQ(loads, 0);
+    EXPECT_TRUE(ad->IsValid());  // loaded all the same
+}
+
+TEST_F(FbAdSdkTest, EmptyPlacementIdsNeverLoad) {
+    use();
+    auto view = FbAdView::Create("");
+    std::string error;
+    view->AdViewDidFailWithError = [&](const std::string& e) { error = e; };
+    view->LoadAd();
+    ctx.seconds(1.0);
+    EXPECT_EQ(error, "Invalid placement id");
+    EXPECT_FALSE(view->Show());
+}
+
+TEST_F(FbAdSdkTest, ATappedBannerReportsItsClick) {
+    use(R"({"fb ad": {"viewer": "tap"}})");
+    auto view = FbAdView::Create("b");
+    Strings seen;
+    view->AdViewDidLoad = [&] { seen.push_back("load"); };
+    view->AdViewWillLogImpression = [&] { seen.push_back("impression"); };
+    view->AdViewDidClick = [&] { seen.push_back("click"); };
+    view->LoadAd();
+    ctx.seconds(1.0);
+    EXPECT_TRUE(view->Show());
+    ctx.seconds(2.0);
+    view->Dispose();
+    ctx.seconds(2.0);
+    EXPECT_EQ(seen, (Strings{"load", "impression", "click"}));
+}
