@@ -6,37 +6,18 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SqliteStatement.h"
 
 namespace services {
 namespace {
+
+using Statement = engine::SqliteStatement;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, session TEXT NOT NULL, "
     "seq INTEGER NOT NULL, game_time REAL NOT NULL, kind TEXT NOT NULL, fields TEXT NOT NULL)";
 // The report may read the file while a game writes it.
 constexpr int kBusyTimeoutMs = 1000;
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return m_rc == SQLITE_OK && m_stmt != nullptr; }
-    sqlite3_stmt* get() const { return m_stmt; }
-    void bindText(int index, const std::string& text) {
-        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    std::string text(int column) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        if (!p) return {};
-        return std::string(p, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)));
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-    int m_rc = SQLITE_ERROR;
-};
 
 std::string utcStamp() {
     std::time_t now = std::time(nullptr);
