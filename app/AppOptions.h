@@ -35,6 +35,7 @@ struct AppOptions {
     std::filesystem::path replayFile;           // feed a recording back (--replay)
     std::filesystem::path analyticsRemoteFile;  // the analytics server's remote values (--analytics-remote)
     std::filesystem::path remoteConfigFile;     // the remote-configuration server's profile (--remote-config)
+    std::filesystem::path adsSandboxFile;       // what the simulated ad networks do (--ads-sandbox)
 
     engine::DeviceOptions device;
 

@@ -89,6 +89,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     std::string remoteConfig;
     cli.add_option("--remote-config", remoteConfig,
                    "The remote-configuration server: {\"dependency\":…,\"fetch\":…,\"latency_ms\":N,\"values\":{…}}");
+    std::string adsSandbox;
+    cli.add_option("--ads-sandbox", adsSandbox,
+                   "What the simulated ad networks do: {\"admob\":{\"fill\":…,\"latency_ms\":N,\"viewer\":…,\"units\":{…}},…}");
     CLI::App* analytics = cli.add_subcommand("analytics", "Read the local analytics event store");
     CLI::App* analyticsReport = analytics->add_subcommand("report", "Per-level funnel and the top design events");
     bool analyticsCsv = false;
@@ -147,6 +150,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     }
     if (!analyticsRemote.empty()) o.analyticsRemoteFile = analyticsRemote;
     if (!remoteConfig.empty()) o.remoteConfigFile = remoteConfig;
+    if (!adsSandbox.empty()) o.adsSandboxFile = adsSandbox;
     if (analyticsReport->parsed()) {
         o.command = "analytics";
         o.commandArgs = {"report"};

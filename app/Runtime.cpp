@@ -28,6 +28,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "services/adnetworks/AdNetworks.h"
 
 namespace app {
 namespace {
@@ -74,6 +75,11 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script, std::
     startEngineServices();
     m_analytics = std::make_unique<AnalyticsStandIns>(*m_world, m_options);
     m_remoteConfig = std::make_unique<RemoteConfigStandIn>(*m_world, m_options);
+    m_adNetworks = std::make_unique<services::AdNetworks>(
+        *m_world,
+        m_options.adsSandboxFile.empty() ? services::AdSandboxProfile{}
+                                         : services::AdSandboxProfile::load(m_options.adsSandboxFile),
+        worldOptions.seed, m_device->isAndroid() || m_device->isIos());
     if (!startDisplay()) requestExit(1);
     startInterfaceAndSound();
 
@@ -111,6 +117,7 @@ void Runtime::startScenarioAndRecording(std::optional<ScenarioScript> script) {
 Runtime::~Runtime() {
     // Objects go first, while the systems their components use are still there.
     m_world->shutdown();
+    m_adNetworks.reset();  // after the objects: the ad manager hands its ads back to the SDKs
     m_recorder.reset();
     m_replayer.reset();
     m_world->removeSystem(m_device.get());

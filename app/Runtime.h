@@ -26,6 +26,10 @@ class UiSystem;
 class Window;
 }  // namespace engine
 
+namespace services {
+class AdNetworks;
+}  // namespace services
+
 namespace app {
 
 class AnalyticsStandIns;
@@ -80,6 +84,7 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<AnalyticsStandIns> m_analytics;
     std::unique_ptr<RemoteConfigStandIn> m_remoteConfig;
+    std::unique_ptr<services::AdNetworks> m_adNetworks;
     std::unique_ptr<engine::System> m_scenario;
     std::optional<int> m_exitCode;
     std::unique_ptr<engine::Window> m_window;

@@ -6,7 +6,10 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/GameFramework/ObjectHelperTypes.h"
+#include "game/ads/AdMob.h"
 #include "game/ads/AdsRegistration.h"
+#include "game/ads/FBAd.h"
+#include "game/ads/UnityAd.h"
 #include "game/analytics/AnalyticsTypes.h"
 #include "game/audio/GameAudioTypes.h"
 #include "game/gameplay/GameplayDataTypes.h"
@@ -23,6 +26,10 @@ void registerAllTypes() {
     registerObjectHelperTypes();
     registerGameAudioTypes();
     registerAdsTypes();
+    // The ad manager creates the network adapters in this order.
+    AdMob::RegisterAdapter();
+    FBAd::RegisterAdapter();
+    UnityAd::RegisterAdapter();
     engine::registerRenderTypes();
     engine::registerUiTypes();
     engine::registerAudioTypes();
