@@ -137,6 +137,7 @@ PhysicsWorld::~PhysicsWorld() {
         removeBody(*m_bodies.back());
     while (!m_colliders.empty())
         removeCollider(*m_colliders.back());
+    m_dynamics->getPairCache()->setOverlapFilterCallback(nullptr);  // the filter goes first
     gContactAddedCallback = m_savedGlobals->contactAdded;
     gContactStartedCallback = m_savedGlobals->started;
     gContactEndedCallback = m_savedGlobals->ended;
