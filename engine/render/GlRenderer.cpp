@@ -101,7 +101,39 @@ GlRenderer::GlRenderer(World& world, Window& window) : Renderer(world), m_window
               m_shadow.build("shadow", glshaders::kStandardVertex, glshaders::kShadowFragment) &&
               m_screen.build("screen", glshaders::kScreenVertex, glshaders::kScreenFragment);
 
-    glGenVertexArrays(1, &m_emptyVao);
+    // The sky: a grid over the screen in normalised device coordinates, finer across the
+    // horizon's height than along it.
+    {
+        const int cols = 8, rows = 48;
+        std::vector<float> grid;
+        std::vector<std::uint32_t> indices;
+        for (int r = 0; r <= rows; ++r) {
+            for (int c = 0; c <= cols; ++c) {
+                grid.push_back(static_cast<float>(c) / cols * 2.0f - 1.0f);
+                grid.push_back(static_cast<float>(r) / rows * 2.0f - 1.0f);
+            }
+        }
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                auto i = static_cast<std::uint32_t>(r * (cols + 1) + c);
+                auto up = i + static_cast<std::uint32_t>(cols + 1);
+                indices.insert(indices.end(), {i, i + 1, up, i + 1, up + 1, up});
+            }
+        }
+        m_skyIndexCount = static_cast<int>(indices.size());
+        glGenVertexArrays(1, &m_skyVao);
+        glBindVertexArray(m_skyVao);
+        glGenBuffers(1, &m_skyVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glGenBuffers(1, &m_skyEbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_skyEbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
 
     // Particles: one square of four corners, drawn once per particle with its own values.
     glGenVertexArrays(1, &m_particleVao);
@@ -154,7 +186,9 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [serial, t] : m_textures)
         glDeleteTextures(1, &t.id);
-    glDeleteVertexArrays(1, &m_emptyVao);
+    glDeleteVertexArrays(1, &m_skyVao);
+    glDeleteBuffers(1, &m_skyVbo);
+    glDeleteBuffers(1, &m_skyEbo);
     glDeleteVertexArrays(1, &m_particleVao);
     glDeleteBuffers(1, &m_cornerVbo);
     glDeleteBuffers(1, &m_instanceVbo);
@@ -285,8 +319,8 @@ void GlRenderer::drawSky(const Camera& camera) {
     glUniform1f(m_sky.uniform("uFogOn"), look.fog ? 1.0f : 0.0f);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(m_skyVao);
+    glDrawElements(GL_TRIANGLES, m_skyIndexCount, GL_UNSIGNED_INT, nullptr);
     glDepthMask(GL_TRUE);
 }
 

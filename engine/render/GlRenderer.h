@@ -82,7 +82,8 @@ private:
     std::unordered_map<std::uint64_t, GpuMesh> m_meshes;
     std::unordered_map<std::uint64_t, GpuTexture> m_textures;
     std::unordered_map<std::string, std::shared_ptr<const Texture>> m_spriteTextures;
-    unsigned m_emptyVao = 0;
+    unsigned m_skyVao = 0, m_skyVbo = 0, m_skyEbo = 0;
+    int m_skyIndexCount = 0;
     unsigned m_particleVao = 0, m_cornerVbo = 0, m_instanceVbo = 0;
     unsigned m_screenVao = 0, m_screenVbo = 0;
     std::vector<float> m_instanceData;

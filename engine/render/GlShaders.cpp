@@ -130,18 +130,10 @@ void main() {
 }
 )";
 
+// The sky's colour changes slowly across the screen, so it is worked out at the corners of a
+// fine grid and blended in between: the pixels cost next to nothing on a software renderer.
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    // One triangle that covers the screen.
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+layout(location = 0) in vec2 aNdc;
 uniform mat4 uInverseViewProj;  // of the view's rotation only: unprojects to directions
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -149,9 +141,9 @@ uniform vec3 uBottom;
 uniform float uHorizonHeight;
 uniform vec3 uFogColor;
 uniform float uFogOn;
-out vec4 oColor;
+out vec3 vColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 far = uInverseViewProj * vec4(aNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w);
     float y = dir.y;
     vec3 c;
@@ -163,8 +155,16 @@ void main() {
     }
     // The horizon melts into the fog that distant things fade into.
     float haze = uFogOn * (1.0 - smoothstep(0.0, 0.12, abs(y)));
-    c = mix(c, uFogColor, haze * 0.85);
-    oColor = vec4(c, 1.0);
+    vColor = mix(c, uFogColor, haze * 0.85);
+    gl_Position = vec4(aNdc, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vec4(vColor, 1.0);
 }
 )";
 

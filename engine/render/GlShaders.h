@@ -9,7 +9,7 @@ extern const char* const kStandardFragment;
 /// Water: waves moved in the vertex stage, their normals and highlights per pixel.
 extern const char* const kWaterVertex;
 extern const char* const kWaterFragment;
-/// The sky gradient over the whole background.
+/// The sky gradient over the whole background, coloured per vertex of a screen grid.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 /// Camera-facing particle squares, one instance per particle.

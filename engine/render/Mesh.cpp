@@ -33,7 +33,7 @@ std::optional<MeshData> makeBuiltin(std::string_view name) {
     if (name == "Box") return primitives::box();
     if (name == "Plane") return primitives::plane();
     if (name == "Cylinder") return primitives::cylinder();
-    if (name == "RoundedBox") return primitives::roundedBox(glm::vec3(1.0f), 0.1f, 3);
+    if (name == "RoundedBox") return primitives::roundedBox(glm::vec3(1.0f), 0.1f, 4);
     if (name == "Ring") return primitives::ring();
     if (name == "Quad") return primitives::quad();
     if (name == "Water") return primitives::plane(glm::vec2(1.0f), 64);
