@@ -303,7 +303,8 @@ TEST_F(ObjectHelpers, AutoDesactiveSignalsAndSwitches) {
         bool destroyed;
     };
     for (Case c : {Case{true, false, true, false, true}, Case{false, false, true, false, false},
-                   Case{false, true, false, true, true}, Case{false, false, false, true, false}}) {
+                   Case{false, true, false, true, true}, Case{false, false, false, true, false},
+                   Case{false, true, false, false, false}}) {
         engine::GameObject* fx = world().createObject("Fx");
         auto* a = fx->addComponent<AutoDesactive>();
         a->Delay = 100.0f;
@@ -315,8 +316,9 @@ TEST_F(ObjectHelpers, AutoDesactiveSignalsAndSwitches) {
         EXPECT_TRUE(ref.alive()) << "destruction waits for the end of the frame";
         ctx.frames(1);
         EXPECT_EQ(!ref.alive(), c.destroyed) << c.byAnimEvent << c.whenInvisible << c.signal << c.switchOff;
-        world().destroy(ref);
+        world().destroy(ref);  // switched off by its own destruction: asking again is harmless
         ctx.frames(1);
+        EXPECT_FALSE(ref.alive());
     }
 }
 
