@@ -79,7 +79,7 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script, std::
         *m_world,
         m_options.adsSandboxFile.empty() ? services::AdSandboxProfile{}
                                          : services::AdSandboxProfile::load(m_options.adsSandboxFile),
-        worldOptions.seed, m_device->isAndroid() || m_device->isIos());
+        worldOptions.seed, m_device->isAndroid() || m_device->isIos(), !m_options.headless);
     if (!startDisplay()) requestExit(1);
     startInterfaceAndSound();
 

@@ -13,6 +13,7 @@
 #include "game/analytics/AnalyticsTypes.h"
 #include "game/audio/GameAudioTypes.h"
 #include "game/gameplay/GameplayDataTypes.h"
+#include "services/adnetworks/AdSandboxShowcase.h"
 
 namespace app {
 
@@ -30,6 +31,7 @@ void registerAllTypes() {
     AdMob::RegisterAdapter();
     FBAd::RegisterAdapter();
     UnityAd::RegisterAdapter();
+    services::registerAdSandboxTypes();
     engine::registerRenderTypes();
     engine::registerUiTypes();
     engine::registerAudioTypes();

@@ -14,6 +14,7 @@ class World;
 namespace services {
 
 class AdSandbox;
+class AdScreenPresenter;
 class AdSandboxSystem;
 class AdmobSdk;
 class FbAdSdk;
@@ -22,8 +23,9 @@ class UnityAdsSdk;
 class AdNetworks {
 public:
     /// `seed`: the run's seed, for the fill draws. `phone`: the third network's SDK runs only on
-    /// phones. Registers its system with `world`.
-    AdNetworks(engine::World& world, AdSandboxProfile profile, std::uint32_t seed, bool phone);
+    /// phones. `onScreen`: a windowed run, whose ads show on the window for the person in front of
+    /// it. Registers its system with `world`.
+    AdNetworks(engine::World& world, AdSandboxProfile profile, std::uint32_t seed, bool phone, bool onScreen = false);
     /// Uninstalls the SDKs; the world must still be alive or already gone with its systems.
     ~AdNetworks();
     AdNetworks(const AdNetworks&) = delete;
@@ -35,6 +37,8 @@ public:
     AdmobSdk& admob() { return *m_admob; }
     FbAdSdk& fb() { return *m_fb; }
     UnityAdsSdk& unity() { return *m_unity; }
+    /// The window's presenter; null headless.
+    AdScreenPresenter* presenter() { return m_presenter.get(); }
 
     /// Forgets the world (call when it is destroyed first).
     void detachWorld() { m_world = nullptr; }
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<FbAdSdk> m_fb;
     std::unique_ptr<UnityAdsSdk> m_unity;
     std::unique_ptr<AdSandboxSystem> m_system;
+    std::unique_ptr<AdScreenPresenter> m_presenter;
 };
 
 }  // namespace services
