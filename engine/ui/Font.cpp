@@ -22,6 +22,8 @@ struct Fonts {
     bool missingLogged = false;
 };
 
+TTF_Font* ttf(void* font) { return static_cast<TTF_Font*>(font); }
+
 Fonts& fonts() {
     static Fonts f;
     return f;
@@ -54,7 +56,7 @@ Font* Font::get(bool bold, int pixelSize) {
         f.missingLogged = true;
         return nullptr;
     }
-    auto made = std::make_unique<Font>(font, pixelSize);
+    auto made = std::make_unique<Font>(font);
     Font* raw = made.get();
     f.open[key] = std::move(made);
     return raw;
@@ -63,31 +65,34 @@ Font* Font::get(bool bold, int pixelSize) {
 void Font::closeAll() { fonts().open.clear(); }
 
 Font::~Font() {
-    if (m_font && TTF_WasInit()) TTF_CloseFont(m_font);
+    if (m_font && TTF_WasInit()) TTF_CloseFont(ttf(m_font));
 }
 
 glm::vec2 Font::measure(std::string_view utf8) const {
-    if (utf8.empty()) return {0.0f, static_cast<float>(TTF_FontHeight(m_font))};
+    if (utf8.empty()) return {0.0f, static_cast<float>(TTF_FontHeight(ttf(m_font)))};
     std::string text(utf8);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(m_font, text.c_str(), &w, &h) != 0) return {0.0f, static_cast<float>(TTF_FontHeight(m_font))};
+    if (TTF_SizeUTF8(ttf(m_font), text.c_str(), &w, &h) != 0)
+        return {0.0f, static_cast<float>(TTF_FontHeight(ttf(m_font)))};
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-float Font::lineSkip() const { return static_cast<float>(TTF_FontLineSkip(m_font)); }
+float Font::lineSkip() const { return static_cast<float>(TTF_FontLineSkip(ttf(m_font))); }
 
 std::shared_ptr<const Texture> Font::render(std::string_view utf8) const {
     if (utf8.empty()) return nullptr;
     std::string text(utf8);
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(m_font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(ttf(m_font), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyphs) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(glyphs);
     if (!rgba) return nullptr;
-    std::vector<std::uint8_t> px(static_cast<size_t>(rgba->w * rgba->h * 4));
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + rgba->w * 4, px.begin() + y * rgba->w * 4);
+    const auto w = static_cast<size_t>(rgba->w), h = static_cast<size_t>(rgba->h);
+    const auto pitch = static_cast<size_t>(rgba->pitch);
+    std::vector<std::uint8_t> px(w * h * 4);
+    for (size_t y = 0; y < h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * pitch;
+        std::copy(row, row + w * 4, px.begin() + static_cast<std::ptrdiff_t>(y * w * 4));
     }
     auto t = std::make_shared<Texture>(rgba->w, rgba->h, std::move(px), "text:" + text);
     SDL_FreeSurface(rgba);

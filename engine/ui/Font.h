@@ -8,8 +8,6 @@
 
 #include <glm/glm.hpp>
 
-struct _TTF_Font;
-
 namespace engine {
 
 class Texture;
@@ -29,14 +27,14 @@ public:
     /// The line as a white picture with coverage in alpha, or nullptr for an empty line.
     std::shared_ptr<const Texture> render(std::string_view utf8) const;
 
-    Font(_TTF_Font* font, int pixelSize) : m_font(font), m_size(pixelSize) {}
+    /// Takes an open SDL2_ttf font (a TTF_Font*); Font::get makes them.
+    explicit Font(void* ttfFont) : m_font(ttfFont) {}
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
 private:
-    _TTF_Font* m_font;
-    int m_size;
+    void* m_font;  // TTF_Font*, kept opaque so that this header needs no SDL
 };
 
 }  // namespace engine

@@ -132,11 +132,12 @@ std::shared_ptr<const Texture> UiPainter::radialMask(const Image& image, int wid
         for (int x = 0; x < width; ++x) {
             glm::vec2 p((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
                         1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height));  // rows from the top
-            std::uint8_t* d = &px[static_cast<size_t>((y * width + x) * 4)];
+            std::uint8_t* d = &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
             if (source && source->width() > 0 && source->height() > 0) {
                 int sx = std::min(source->width() - 1, x * source->width() / width);
                 int sy = std::min(source->height() - 1, y * source->height() / height);
-                const std::uint8_t* s = &source->pixels()[static_cast<size_t>((sy * source->width() + sx) * 4)];
+                size_t at = static_cast<size_t>(sy) * static_cast<size_t>(source->width()) + static_cast<size_t>(sx);
+                const std::uint8_t* s = &source->pixels()[at * 4];
                 std::copy(s, s + 4, d);
             }
             if (!inside(p)) d[3] = 0;
