@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -27,7 +28,13 @@ float Canvas::scaleFactor() const {
 
 glm::vec2 Canvas::size() const { return screenSize() / scaleFactor(); }
 
+bool Canvas::placesOnScreen() const {
+    const Transform* parent = transform().parent();
+    return !parent || !parent->gameObject().getComponent<RectTransform>();
+}
+
 void Canvas::applyToTransform() const {
+    if (!placesOnScreen()) return;  // nested in an interface: laid out as a rectangle
     glm::vec2 screen = screenSize();
     float s = scaleFactor();
     Transform& t = transform();

@@ -27,6 +27,8 @@ public:
     /// The screen size in pixels this canvas covers (the UI system's, or the reference resolution
     /// when there is none).
     glm::vec2 screenSize() const;
+    /// False for a canvas inside another rectangle, which lays out as a plain rectangle.
+    bool placesOnScreen() const;
     /// Places and scales the root's Transform for the current screen.
     void applyToTransform() const;
 

@@ -12,6 +12,13 @@ RectTransform* parentRectOf(const GameObject& object) {
     return parent ? parent->gameObject().getComponent<RectTransform>() : nullptr;
 }
 
+// The canvas that places this object on the screen: a canvas not inside another rectangle (a
+// canvas nested in an interface lays out as any rectangle).
+const Canvas* rootCanvasOf(const GameObject& object) {
+    const Canvas* canvas = object.getComponent<Canvas>();
+    return canvas && canvas->placesOnScreen() ? canvas : nullptr;
+}
+
 }  // namespace
 
 UiRect RectTransform::parentRect() const {
@@ -27,7 +34,7 @@ glm::vec2 RectTransform::anchorReference(const UiRect& parent) const {
 void RectTransform::applyLayout() const { layoutIn(parentRect()); }
 
 UiRect RectTransform::layoutIn(const UiRect& parent) const {
-    if (const Canvas* canvas = gameObject().getComponent<Canvas>()) {
+    if (const Canvas* canvas = rootCanvasOf(gameObject())) {
         // The canvas root sits on the screen; its Transform belongs to the canvas.
         canvas->applyToTransform();
         glm::vec2 s = canvas->size();
@@ -61,7 +68,7 @@ void RectTransform::setAnchoredPosition(const glm::vec2& position) {
 }
 
 UiRect RectTransform::rect() const {
-    if (const Canvas* canvas = gameObject().getComponent<Canvas>()) {
+    if (const Canvas* canvas = rootCanvasOf(gameObject())) {
         glm::vec2 s = canvas->size();
         return {-0.5f * s, 0.5f * s};
     }
@@ -103,7 +110,7 @@ glm::mat4 RectTransform::screenMatrix() const {
     for (const Transform* t = &transform(); t; t = t->parent()) {
         if (RectTransform* r = t->gameObject().getComponent<RectTransform>()) r->applyLayout();
         m = t->localMatrix() * m;
-        if (t->gameObject().getComponent<Canvas>()) break;
+        if (rootCanvasOf(t->gameObject())) break;
     }
     return m;
 }

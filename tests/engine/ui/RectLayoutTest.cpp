@@ -137,3 +137,11 @@ TEST(RectLayout, SafeAreaInset) {
     s.ui.setSafeAreaInsets({});
     EXPECT_NEAR(title->screenRect().max.y, 2436.0f, 0.01f);
 }
+
+// A canvas inside another interface lays out as a plain rectangle of its parent.
+TEST(RectLayout, NestedCanvasIsARectangle) {
+    UiTestScene s({540, 960});
+    RectTransform* panel = s.rect("Panel", {0, 0}, {0.5f, 0.5f}, {0, 0});
+    panel->gameObject().addComponent<engine::Canvas>();
+    expectRect(panel->screenRect(), {0, 0}, {270, 480});
+}
