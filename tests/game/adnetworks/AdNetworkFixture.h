@@ -73,6 +73,8 @@ protected:
         };
     }
     void TearDown() override {
+        // The stand-ins leave while the world still runs: they take their frame system with them.
+        networks.reset();
         engine::Trace::setListener({});
         Ads::AdapterFactories().clear();
         Logger::Enable = false;
