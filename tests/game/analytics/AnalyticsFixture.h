@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +48,8 @@ protected:
     void start(std::optional<std::uint32_t> seed = std::nullopt) {
         GGame::Game::Reset();
         engine::WorldOptions o;
-        o.assetRoot = std::filesystem::temp_directory_path() / "twofold-analytics-assets";
+        // One folder per process: ctest runs this fixture's tests side by side.
+        o.assetRoot = std::filesystem::temp_directory_path() / ("twofold-analytics-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(o.assetRoot / "Scene");
         std::ofstream(o.assetRoot / "Scene" / "Empty.json") << R"({"objects": [{"name": "Empty"}]})";
         if (seed) {
