@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -16,6 +17,8 @@ void Button::setInteractable(bool on) {
 
 void Button::click() {
     if (!isInteractable() || !isActiveAndEnabled()) return;
+    // Clicks are in the trace so that a scenario or a bug report shows which control was used.
+    Trace::write(TraceRecord("ui").add("event", "click").add("path", gameObject().path()));
     onClick.invoke();
 }
 

@@ -30,11 +30,16 @@ int countOf(const std::string& text, const std::string& what) {
 
 TEST(Scenario, TapsReachNamedControlsAndMissingOnesFailWithExitFour) {
     auto dir = scratch("tap");
-    std::ofstream(dir / "ok.jsonl") << "{\"tap\":\"Buttons/BtnReset\"}\n{\"wait_frames\":2}\n";
+    std::ofstream(dir / "ok.jsonl") << "{\"tap\":\"Buttons/BtnReset\"}\n"
+                                       "{\"wait_for\":{\"kind\":\"ui\",\"event\":\"click\"},\"timeout\":1}\n";
     std::ofstream(dir / "missing.jsonl") << "{\"wait_frames\":1}\n{\"tap\":\"Buttons/BtnNowhere\"}\n";
     std::string common = "--headless --seed 1 --frames 600 --scene UiTest --data-dir " + (dir / "d").string();
-    auto ok = runTwofold(common + " --script " + (dir / "ok.jsonl").string());
+    auto ok =
+        runTwofold(common + " --script " + (dir / "ok.jsonl").string() + " --trace " + (dir / "t.jsonl").string());
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_NE(
+        readFile(dir / "t.jsonl").find("\"kind\":\"ui\",\"event\":\"click\",\"path\":\"Canvas/Safe/Buttons/BtnReset\""),
+        std::string::npos);
     auto missing = runTwofold(common + " --script " + (dir / "missing.jsonl").string());
     EXPECT_EQ(missing.exitCode, 4);
     EXPECT_NE(missing.output.find("scenario line 2"), std::string::npos) << missing.output;
