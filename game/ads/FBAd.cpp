@@ -82,22 +82,22 @@ void FBAd::InitInterstitial() {
     for (const std::string& id : id_interstitials) {
         auto ad = services::FbInterstitialAd::Create(id);
         ad->Register(managerObject());
-        ad->InterstitialAdDidLoad = onMain([id](FBAd&) {
+        ad->DidLoad = onMain([id](FBAd&) {
             Logger::Log("Interstitial ad loaded.");
             adEvent(AdAction::Loaded, services::AdType::Interstitial, id);
         });
-        ad->InterstitialAdDidFailWithError = onMain<std::string>([](FBAd&, const std::string& error) {
+        ad->DidFailWithError = onMain<std::string>([](FBAd&, const std::string& error) {
             Logger::Log("Interstitial ad failed to load with error: " + error);
         });
-        ad->InterstitialAdWillLogImpression = onMain([](FBAd& me) {
+        ad->WillLogImpression = onMain([](FBAd& me) {
             if (me.m_interstitialTask) me.m_interstitialTask->ReportActivity();
             Logger::Log("Interstitial ad logged impression.");
         });
-        ad->InterstitialAdDidClick = onMain([id](FBAd&) {
+        ad->DidClick = onMain([id](FBAd&) {
             Logger::Log("Interstitial ad clicked.");
             adEvent(AdAction::Clicked, services::AdType::Interstitial, id);
         });
-        ad->InterstitialAdDidClose = onMain([](FBAd& me) {
+        ad->DidClose = onMain([](FBAd& me) {
             Logger::Log("Interstitial ad closed.");
             if (me.m_interstitialTask) me.m_interstitialTask->OnAdCompletedSuccess(::Advertiser::FBAd);
             me.LoadInterstitial();
@@ -144,31 +144,31 @@ std::vector<std::shared_ptr<services::FbRewardedVideoAd>> FBAd::InitRewardedVide
         auto ad = services::FbRewardedVideoAd::Create(id);
         std::weak_ptr<services::FbRewardedVideoAd> weakAd = ad;
         ad->Register(managerObject());
-        ad->RewardedVideoAdDidLoad = onMain([id](FBAd&) {
+        ad->DidLoad = onMain([id](FBAd&) {
             Logger::Log("RewardedVideo ad loaded.");
             adEvent(AdAction::Loaded, services::AdType::RewardedVideo, id);
         });
-        ad->RewardedVideoAdDidFailWithError = onMain<std::string>([](FBAd&, const std::string& error) {
+        ad->DidFailWithError = onMain<std::string>([](FBAd&, const std::string& error) {
             Logger::Log("RewardedVideo ad failed to load with error: " + error);
         });
-        ad->RewardedVideoAdWillLogImpression = onMain([](FBAd& me) {
+        ad->WillLogImpression = onMain([](FBAd& me) {
             if (me.m_rewardedTask) me.m_rewardedTask->ReportActivity();
             Logger::Log("RewardedVideo ad logged impression.");
         });
-        ad->RewardedVideoAdDidClick = onMain([id](FBAd&) {
+        ad->DidClick = onMain([id](FBAd&) {
             Logger::Log("RewardedVideo ad clicked.");
             adEvent(AdAction::Clicked, services::AdType::RewardedVideo, id);
         });
-        ad->RewardedVideoAdComplete = onMain([](FBAd& me) {
+        ad->Complete = onMain([](FBAd& me) {
             if (me.m_rewardedTask) me.m_rewardedTask->OnAdCompletedSuccess(true, ::Advertiser::FBAd);
             Logger::Log("RewardedVideo ad complete.");
         });
-        ad->RewardedVideoAdDidSucceed = onMain([id](FBAd& me) {
+        ad->DidSucceed = onMain([id](FBAd& me) {
             if (me.m_rewardedTask) me.m_rewardedTask->OnAdCompletedSuccess(true, ::Advertiser::FBAd);
             adEvent(AdAction::RewardReceived, services::AdType::RewardedVideo, id);
             Logger::Log("RewardedVideo ad Succeed.");
         });
-        ad->RewardedVideoAdDidClose = onMain([id, weakAd](FBAd& me) {
+        ad->DidClose = onMain([id, weakAd](FBAd& me) {
             if (me.m_rewardedTask) me.m_rewardedTask->OnAdCompletedSuccess(false, ::Advertiser::FBAd);
             Logger::Log("RewardedVideo ad closed.");
             if (auto a = weakAd.lock()) a->LoadAd();
@@ -229,7 +229,7 @@ bool FBAd::ShowBanner(std::shared_ptr<AdTask> task, int idIdx) {
     view->Register(managerObject());
     banners[static_cast<std::size_t>(index)] = view;
     std::weak_ptr<services::FbAdView> weakView = view;
-    view->AdViewDidLoad = onMain([weakView, id, index](FBAd& me) {
+    view->DidLoad = onMain([weakView, id, index](FBAd& me) {
         Logger::Log("Ad view loaded.");
         if (UIBanner* strip = UIBanner::Instance()) strip->ResetSize(35);
         if (Ads::CanShowBanner) {
@@ -243,7 +243,7 @@ bool FBAd::ShowBanner(std::shared_ptr<AdTask> task, int idIdx) {
         adEvent(AdAction::Show, services::AdType::Banner, id);
         Logger::Log(std::string("ShowBanner-done:") + advertiserName(::Advertiser::FBAd) + "_" + std::to_string(index));
     });
-    view->AdViewDidFailWithError = onMain<std::string>([id](FBAd& me, const std::string& error) {
+    view->DidFailWithError = onMain<std::string>([id](FBAd& me, const std::string& error) {
         Logger::Log("Ad view failed to load with error: " + error);
         if (me.m_bannerTask) {
             me.m_bannerTask->ReqNextAd();
@@ -251,8 +251,8 @@ bool FBAd::ShowBanner(std::shared_ptr<AdTask> task, int idIdx) {
         }
         if (!Ads::LimitBannerEvent) adEvent(AdAction::FailedShow, services::AdType::Banner, id);
     });
-    view->AdViewWillLogImpression = onMain([](FBAd&) { Logger::Log("Ad view logged impression."); });
-    view->AdViewDidClick = onMain([id](FBAd&) {
+    view->WillLogImpression = onMain([](FBAd&) { Logger::Log("Ad view logged impression."); });
+    view->DidClick = onMain([id](FBAd&) {
         Logger::Log("Ad view clicked.");
         adEvent(AdAction::Clicked, services::AdType::Banner, id);
     });

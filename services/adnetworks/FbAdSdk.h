@@ -1,12 +1,8 @@
 #pragma once
-// Stand-in for the second network's SDK. Its ad objects (FbInterstitialAd, FbRewardedVideoAd,
-// FbAdView) reach the network through instance(); without an installed SDK they never load. Ads
-// registered with a scene object raise their events only while that object lives, as the real
-// SDK calls back through it. Main thread only.
+// Stand-in for the second network's SDK. Its ad objects (FbAdObject: FbInterstitialAd,
+// FbRewardedVideoAd, FbAdView) reach the network through instance(); without an installed SDK
+// they never load. Main thread only.
 
-#include <string>
-
-#include "engine/core/ObjectRef.h"
 #include "services/adnetworks/AdSandbox.h"
 
 namespace services {
@@ -29,13 +25,6 @@ public:
     static void setInstance(FbAdSdk* sdk);
 
     AdSandbox& sandbox() { return m_sandbox; }
-
-    /// The error text of a load that did not fill.
-    static std::string loadError(const std::string& placementId) {
-        return placementId.empty() ? "Invalid placement id" : "No fill";
-    }
-    /// Whether an ad registered with `owner` (or with nothing) may still call back.
-    static bool ownerAlive(const engine::ObjectRef& owner, bool registered) { return !registered || owner.alive(); }
 
 private:
     AdSandbox& m_sandbox;

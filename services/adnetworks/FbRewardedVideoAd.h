@@ -7,43 +7,23 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ObjectRef.h"
+#include "services/adnetworks/FbAdObject.h"
 
 namespace services {
 
-class FbRewardedVideoAd : public std::enable_shared_from_this<FbRewardedVideoAd> {
+class FbRewardedVideoAd : public FbAdObject {
 public:
     static std::shared_ptr<FbRewardedVideoAd> Create(std::string placementId);
 
-    // Events
-    std::function<void()> RewardedVideoAdDidLoad;
-    std::function<void(const std::string& error)> RewardedVideoAdDidFailWithError;
-    std::function<void()> RewardedVideoAdWillLogImpression;
-    std::function<void()> RewardedVideoAdDidClick;
-    std::function<void()> RewardedVideoAdComplete;
-    std::function<void()> RewardedVideoAdDidSucceed;
-    std::function<void()> RewardedVideoAdDidClose;
+    std::function<void()> Complete;
+    std::function<void()> DidSucceed;
+    std::function<void()> DidClose;
 
-    // Operations
-    void Register(const engine::GameObject* owner);
-    void LoadAd();
-    bool IsValid() const;
+    /// Shows a valid ad; false (and nothing happens) otherwise.
     bool Show();
-    void Dispose();
-
-    const std::string& placementId() const { return m_placement; }
 
 private:
-    explicit FbRewardedVideoAd(std::string placementId) : m_placement(std::move(placementId)) {}
-    void raise(const char* event, const std::function<void()>& handler);
-
-    std::string m_placement;
-    engine::ObjectRef m_owner;
-    bool m_registered = false;
-    bool m_loading = false;
-    bool m_loaded = false;
-    bool m_disposed = false;
-    double m_loadedAt = 0.0;
+    explicit FbRewardedVideoAd(std::string placementId) : FbAdObject(std::move(placementId)) {}
 };
 
 }  // namespace services

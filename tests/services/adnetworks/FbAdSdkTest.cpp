@@ -16,11 +16,11 @@ TEST_F(FbAdSdkTest, ARewardedVideoWatchedToTheEndCompletesSucceedsThenCloses) {
     use(R"({"fb ad": {"show_seconds": 2}})");
     auto ad = FbRewardedVideoAd::Create("rv");
     Strings seen;
-    ad->RewardedVideoAdDidLoad = [&] { seen.push_back("load"); };
-    ad->RewardedVideoAdWillLogImpression = [&] { seen.push_back("impression"); };
-    ad->RewardedVideoAdComplete = [&] { seen.push_back("complete"); };
-    ad->RewardedVideoAdDidSucceed = [&] { seen.push_back("succeed"); };
-    ad->RewardedVideoAdDidClose = [&] { seen.push_back("close"); };
+    ad->DidLoad = [&] { seen.push_back("load"); };
+    ad->WillLogImpression = [&] { seen.push_back("impression"); };
+    ad->Complete = [&] { seen.push_back("complete"); };
+    ad->DidSucceed = [&] { seen.push_back("succeed"); };
+    ad->DidClose = [&] { seen.push_back("close"); };
     EXPECT_FALSE(ad->Show());
     ad->LoadAd();
     ctx.seconds(1.0);
@@ -38,7 +38,7 @@ TEST_F(FbAdSdkTest, AdsCallBackOnlyWhileTheirSceneObjectLives) {
     auto ad = FbInterstitialAd::Create("i");
     ad->Register(owner);
     int loads = 0;
-    ad->InterstitialAdDidLoad = [&] { ++loads; };
+    ad->DidLoad = [&] { ++loads; };
     ad->LoadAd();
     ctx.world().destroy(owner);
     ctx.seconds(1.0);
@@ -50,7 +50,7 @@ TEST_F(FbAdSdkTest, EmptyPlacementIdsNeverLoad) {
     use();
     auto view = FbAdView::Create("");
     std::string error;
-    view->AdViewDidFailWithError = [&](const std::string& e) { error = e; };
+    view->DidFailWithError = [&](const std::string& e) { error = e; };
     view->LoadAd();
     ctx.seconds(1.0);
     EXPECT_EQ(error, "Invalid placement id");
@@ -61,9 +61,9 @@ TEST_F(FbAdSdkTest, ATappedBannerReportsItsClick) {
     use(R"({"fb ad": {"viewer": "tap"}})");
     auto view = FbAdView::Create("b");
     Strings seen;
-    view->AdViewDidLoad = [&] { seen.push_back("load"); };
-    view->AdViewWillLogImpression = [&] { seen.push_back("impression"); };
-    view->AdViewDidClick = [&] { seen.push_back("click"); };
+    view->DidLoad = [&] { seen.push_back("load"); };
+    view->WillLogImpression = [&] { seen.push_back("impression"); };
+    view->DidClick = [&] { seen.push_back("click"); };
     view->LoadAd();
     ctx.seconds(1.0);
     EXPECT_TRUE(view->Show());
