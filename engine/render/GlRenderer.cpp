@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -94,6 +95,7 @@ const Material& defaultParticleMaterial() {
 }  // namespace
 
 GlRenderer::GlRenderer(World& world, Window& window) : Renderer(world), m_window(window) {
+    DriverAllocations driver;  // the compiler's caches live as long as the process
     m_ready = m_standard.build("standard", glshaders::kStandardVertex, glshaders::kStandardFragment) &&
               m_water.build("water", glshaders::kWaterVertex, glshaders::kWaterFragment) &&
               m_sky.build("sky", glshaders::kSkyVertex, glshaders::kSkyFragment) &&
@@ -175,7 +177,17 @@ GlRenderer::GlRenderer(World& world, Window& window) : Renderer(world), m_window
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     m_fpsSince = std::chrono::steady_clock::now();
-    if (!m_ready) Log::error("renderer: shaders failed; only the background is drawn");
+    if (!m_ready) {
+        Log::error("renderer: shaders failed; only the background is drawn");
+        return;
+    }
+    // The context's first draw sets up driver state for good; done here, inside the marked
+    // stretch, and then cleared by the first frame.
+    m_sky.use();
+    glBindVertexArray(m_skyVao);
+    glDrawElements(GL_TRIANGLES, m_skyIndexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glFinish();
 }
 
 GlRenderer::~GlRenderer() {

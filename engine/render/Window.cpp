@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/DriverAllocations.h"
 
 namespace engine {
 
@@ -14,7 +15,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
             Log::error(std::string("window: cannot start video: ") + SDL_GetError());
             return nullptr;
         }
-        w->m_ownsVideo = true;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -26,6 +26,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    DriverAllocations driver;  // what the GL driver keeps for the process is not ours to free
     w->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                    options.height, flags);
     if (!w->m_window) {
@@ -51,7 +52,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 Window::~Window() {
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
-    if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays up until the process ends: quitting it unloads the GL driver, and the few
+    // bytes Mesa keeps for the process could then no longer be told apart from our own leaks.
 }
 
 glm::ivec2 Window::drawableSize() const {
@@ -68,6 +70,9 @@ void Window::toggleFullscreen() {
     }
 }
 
-void Window::swap() { SDL_GL_SwapWindow(m_window); }
+void Window::swap() {
+    DriverAllocations driver;  // the first swap sets up the driver's presentation for good
+    SDL_GL_SwapWindow(m_window);
+}
 
 }  // namespace engine

@@ -42,7 +42,6 @@ private:
     Window() = default;
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
-    bool m_ownsVideo = false;
     std::string m_glRenderer;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// Marks a stretch of calls into the GL driver (window and context creation, shader compilation)
+// whose allocations the driver keeps for the life of the process. Under LeakSanitizer they are
+// left out of the leak report: once the driver is unloaded at exit its frames cannot be named,
+// so a suppression by library name does not reach them. Wrap driver calls only, never our own
+// allocations. Without the sanitizer it does nothing.
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace engine {
+
+class DriverAllocations {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#else
+    DriverAllocations() = default;
+#endif
+    DriverAllocations(const DriverAllocations&) = delete;
+    DriverAllocations& operator=(const DriverAllocations&) = delete;
+};
+
+}  // namespace engine
