@@ -17,7 +17,9 @@ public:
     DriverAllocations() { __lsan_disable(); }
     ~DriverAllocations() { __lsan_enable(); }
 #else
-    DriverAllocations() = default;
+    // User-provided, so that a scope marker is not an "unused variable".
+    DriverAllocations() {}  // NOLINT(modernize-use-equals-default)
+    ~DriverAllocations() {}  // NOLINT(modernize-use-equals-default)
 #endif
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;

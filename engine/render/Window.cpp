@@ -70,9 +70,6 @@ void Window::toggleFullscreen() {
     }
 }
 
-void Window::swap() {
-    DriverAllocations driver;  // the first swap sets up the driver's presentation for good
-    SDL_GL_SwapWindow(m_window);
-}
+void Window::swap() { SDL_GL_SwapWindow(m_window); }
 
 }  // namespace engine
