@@ -1,3 +1,5 @@
+#include "game/ads/AdsRegistration.h"
+#include "game/ads/BannerAd.h"
 #include "tests/game/adnetworks/AdNetworkFixture.h"
 
 using UnityAdTest = AdNetworkFixture;
@@ -80,4 +82,22 @@ TEST_F(UnityAdTest, ABannerIsReportedOnlyWhenTheListenerReportsItsPlacement) {
     EXPECT_FALSE(networks->unity().bannerOnScreen());
     ctx.seconds(2.0);
     EXPECT_EQ(blocked.count, 0);
+}
+
+TEST_F(UnityAdTest, TheBannerPlacementRefreshesAUnityBannerFortySecondsAfterItWasReported) {
+    registerAdsTypes();  // the delayed calls find BannerAd's operations by name
+    // The first network never fills (and says so at once), so the walk "a2,a1,u" reaches the third.
+    useSandbox(R"({"admob": {"fill": "never", "latency_ms": 0}})");
+    makeAds([](Ads& a) { a.adDisabled.clear(); });  // the second network stays out of banner orders
+    ctx.world().createObject("BannerAd")->addComponent<BannerAd>();
+    std::vector<double> shown;  // real seconds of each finished banner show
+    for (int i = 0; i < 60 * 60 && shown.size() < 2; ++i) {
+        const int before = countOf(sdk, R"("event":"showFinished:finished","unit":"Banner_Android")");
+        ctx.frames(1);
+        if (countOf(sdk, R"("event":"showFinished:finished","unit":"Banner_Android")") > before)
+            shown.push_back(ctx.world().time().realTime());
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    // Reported, then 40 s to the refresh's hide, 0.5 s to the new request, a frame or two of walk.
+    EXPECT_NEAR(shown[1] - shown[0], 40.5, 0.2);
 }
