@@ -52,6 +52,14 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* seedOpt = cli.add_option("--seed", seed, "Seed every random generator (deterministic headless runs)");
     std::int64_t frames = 0;
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames and exit 0")->check(CLI::PositiveNumber);
+    int untilLevel = 0;
+    auto* untilLevelOpt = cli.add_option("--until-level", untilLevel,
+                                         "Exit 0 at the end of the frame in which the player's level reaches N")
+                              ->check(CLI::PositiveNumber);
+    double maxGameSeconds = 0.0;
+    auto* maxGameSecondsOpt =
+        cli.add_option("--max-game-seconds", maxGameSeconds, "Exit 3 once game time passes S seconds")
+            ->check(CLI::NonNegativeNumber);
     cli.add_option("--trace", traceFile, "Write the run's trace, one JSON object per line");
     std::string scriptFile;
     cli.add_option("--script", scriptFile, "Run a scenario: one JSON step per line");
@@ -123,6 +131,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (!replayFile.empty()) o.replayFile = replayFile;
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;
+    if (*untilLevelOpt) o.untilLevel = untilLevel;
+    if (*maxGameSecondsOpt) o.maxGameSeconds = maxGameSeconds;
     if (!screen.empty() && !parseSize(screen, o.device.screenWidth, o.device.screenHeight)) {
         err << "twofold: --screen: expected WxH, got " << screen << "\n" << cli.help();
         return 2;

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TraceRecord.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -28,6 +29,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/profile/Game.h"
 #include "services/adnetworks/AdNetworks.h"
 
 namespace app {
@@ -228,12 +230,24 @@ void Runtime::runFrame() {
     m_world->runFrame(seconds);
 }
 
+void Runtime::checkRunLimits() {
+    // Both are looked at after the whole frame, so that frame's own work (its analytics) is done.
+    if (m_options.untilLevel && GGame::Game::User().LevelNum() >= *m_options.untilLevel) {
+        engine::Log::info("reached level " + std::to_string(*m_options.untilLevel));
+        requestExit(0);
+    } else if (m_options.maxGameSeconds && m_world->time().gameTime() > *m_options.maxGameSeconds) {
+        engine::Log::error("game time passed " + engine::TraceRecord::formatNumber(*m_options.maxGameSeconds) + " s");
+        requestExit(3);
+    }
+}
+
 int Runtime::run() {
     if (m_exitCode) return *m_exitCode;  // the display did not start
     for (;;) {
         if (m_options.frames && m_world->time().frameCount() >= *m_options.frames) break;
         if (s_signalStop) break;
         runFrame();
+        checkRunLimits();
         if (m_exitCode) break;
     }
     engine::Log::info("stopped after " + std::to_string(m_world->time().frameCount()) + " frames");

@@ -68,6 +68,8 @@ public:
     static void requestStopFromSignal();
 
 private:
+    /// --until-level and --max-game-seconds, after each frame.
+    void checkRunLimits();
     /// Opens the window and its renderer, or a null renderer headless; false when no window opens.
     bool startDisplay();
     /// The user interface over the renderer and the input, and the sound (silent headless).

@@ -12,7 +12,9 @@
 #include "game/ads/UnityAd.h"
 #include "game/analytics/AnalyticsTypes.h"
 #include "game/audio/GameAudioTypes.h"
+#include "game/gameplay/GamePlayTypes.h"
 #include "game/gameplay/GameplayDataTypes.h"
+#include "game/screens/ScreenTypes.h"
 #include "services/adnetworks/AdSandboxShowcase.h"
 
 namespace app {
@@ -26,6 +28,8 @@ void registerAllTypes() {
     registerGameplayDataTypes();
     registerObjectHelperTypes();
     registerGameAudioTypes();
+    registerGamePlayTypes();
+    registerScreenTypes();
     registerAdsTypes();
     // The ad manager creates the network adapters in this order.
     AdMob::RegisterAdapter();

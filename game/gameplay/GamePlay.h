@@ -44,12 +44,12 @@ public:
 
     // State of the play (read by the screens, the ball, the ads and analytics calls)
     GameState gameState = GameState::Hall;  // `GameState`; Hall on creation
-    bool IsStageReady = false;  // the current level is loaded and takes presses (false from each reset for ~0.3 s)
-    int CurrentLevel = 1;       // 1-based number of the level being played
-    bool IsNewRecord = false;   // the run beat the stored best score
-    int ResetCount = 0;         // presses of the run screen's reset button during this level
-    int CoinCollected = 0;      // coins collected in the run; zeroed at each reset
-    bool IsSkipping = false;    // set by the skip button before GameSuccess: a shorter success sequence, no ad
+    bool IsStageReady = false;      // the current level is loaded and takes presses (false from each reset for ~0.3 s)
+    int CurrentLevel = 1;           // 1-based number of the level being played
+    bool IsNewRecord = false;       // the run beat the stored best score
+    int ResetCount = 0;             // presses of the run screen's reset button during this level
+    int CoinCollected = 0;          // coins collected in the run; zeroed at each reset
+    bool IsSkipping = false;        // set by the skip button before GameSuccess: a shorter success sequence, no ad
     bool m_ShowSkinReward = false;  // the skin-reward scene is open; the success sequence holds
     bool IsFallDead = false;        // the ball fell into the water; set by the ball before GameFail
     bool isRestart = false;         // the next load repeats the catalogue entry of the last one
@@ -73,8 +73,8 @@ public:
     // Level content
     std::shared_ptr<LevelTable_LevelDatas> LevelDatas;   // the level catalogue (shared asset)
     std::shared_ptr<LevelTable_LevelDatas> LevelDatasA;  // the same asset; the entry count is read here
-    LevelData levelData;                           // `LevelData`: copy of the loaded catalogue entry
-    engine::ComponentRef<::Level> Level;           // the live level instance; empty until the first load
+    LevelData levelData;                                 // `LevelData`: copy of the loaded catalogue entry
+    engine::ComponentRef<::Level> Level;                 // the live level instance; empty until the first load
 
     // Scene-set references
     engine::AssetRef<::GameConfig> GameConfig;  // tuning asset
@@ -82,9 +82,9 @@ public:
     engine::ComponentRef<engine::VirtualCamera> CMDefault;   // the run camera
     engine::ComponentRef<engine::VirtualCamera> CMFallDead;  // the water-fall camera
     engine::ComponentRef<engine::CameraImpulseSource> CMImpulseSource;
-    engine::ObjectRef CameraPointer;          // follow target of the run camera
-    engine::ObjectRef CameraPointerFallDead;  // follow target of the water-fall camera
-    engine::ObjectRef SeaRoot;                // the sea, moved along the road with the ball
+    engine::ObjectRef CameraPointer;                              // follow target of the run camera
+    engine::ObjectRef CameraPointerFallDead;                      // follow target of the water-fall camera
+    engine::ObjectRef SeaRoot;                                    // the sea, moved along the road with the ball
     engine::ComponentRef<engine::MeshRenderer> Water;             // its material follows the theme
     engine::ComponentRef<engine::ParticleSystem> ResultParticle;  // the win effect
 
@@ -167,6 +167,12 @@ private:
     engine::Routine GameFailCo();
     void stopResultParticle();
     int chooseCatalogueIndex();
+    /// The level's player ball's transform, or nullptr.
+    engine::Transform* ballTransform() const;
+    /// The ball has dropped into its goal hole (the camera targets then hold still).
+    bool ballEnteredHole() const;
+    /// Tells the ball that a run press began (its operation "OnPress").
+    void notifyBallOfPress();
 
     static inline engine::ComponentRef<GamePlay> s_instance;
 

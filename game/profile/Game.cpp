@@ -6,9 +6,12 @@ namespace GGame {
 
 LevelManager1& Game::LevelManager() { return cached(levelManager); }
 
+::SkinManager& Game::SkinManager() { return cached(skinManager); }
+
 void Game::Reset() {
     user.reset();
     levelManager.reset();
+    skinManager.reset();
     s_isAnalysisInited = false;
     s_isAdsInited = false;
 }

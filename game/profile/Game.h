@@ -7,6 +7,7 @@
 #include "game/GameFramework/Singleton.h"
 #include "game/profile/LevelManager1.h"
 #include "game/profile/User.h"
+#include "game/shop/SkinManager.h"
 
 namespace GGame {
 
@@ -16,6 +17,8 @@ public:
     /// The player profile (loaded from the store when made).
     static ::User& User();
     static LevelManager1& LevelManager();
+    /// The skin catalogue.
+    static ::SkinManager& SkinManager();
 
     // Start-up flags
     static bool IsAnalysisInited() { return s_isAnalysisInited; }
@@ -41,6 +44,7 @@ private:
 
     static inline std::shared_ptr<::User> user;
     static inline std::shared_ptr<LevelManager1> levelManager;
+    static inline std::shared_ptr<::SkinManager> skinManager;
     static inline bool s_isAnalysisInited = false;
     static inline bool s_isAdsInited = false;
 };

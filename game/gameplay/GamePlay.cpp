@@ -1,0 +1,480 @@
+#include "game/gameplay/GamePlay.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
+#include "engine/core/TraceRecord.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/CameraImpulseSource.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/GameFramework/TransformExtension.h"
+#include "game/ads/Ads.h"
+#include "game/analytics/GAWrapper.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/Vibrator.h"
+#include "game/gameplay/Level.h"
+#include "game/gameplay/LevelTable_LevelDatas.h"
+#include "game/gameplay/Player.h"
+#include "game/profile/Game.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/UIManager.h"
+#include "game/shop/SkinManager.h"
+
+namespace {
+
+GAWrapper* analytics() { return GAWrapper::Instance(); }
+
+void playSound(const char* name) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(name, 1.0f);
+}
+
+void setTimeScale(float scale) { engine::World::current().time().setTimeScale(scale); }
+
+}  // namespace
+
+// Creation and start-up
+
+void GamePlay::onCreate() {
+    if (s_instance) {
+        m_isDuplicate = true;
+        world().destroy(&gameObject());
+        return;
+    }
+    world().surviveSceneLoads(&gameObject());
+    s_instance = this;
+
+    setState(GameState::Hall);
+    IsStageReady = false;
+
+    // The generator is seeded from the clock's milliseconds; a run given --seed takes its seed.
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count() %
+              1000;
+    world().random().setSeed(world().seedFromClock(static_cast<std::uint32_t>(ms)));
+
+    GGame::Game::User().Init();
+    GGame::Game::LevelManager().Init();
+    GGame::Game::SkinManager().Init();
+
+    LevelDatas = world().assets().load<LevelTable_LevelDatas>(LevelTable_LevelDatas::kAssetPath);
+    LevelDatasA = LevelDatas;
+    if (!LevelDatas)
+        engine::Log::error("GamePlay: no level catalogue at " + std::string(LevelTable_LevelDatas::kAssetPath));
+
+    if (engine::AudioSystem* audio = engine::AudioSystem::current())
+        audio->setMasterVolume(GGame::Game::User().SoundEnable.Value() ? 1.0f : 0.0f);
+
+    if (engine::VirtualCamera* cam = CMDefault.get()) {
+        m_xDamping = cam->xDamping;
+        m_yDamping = cam->yDamping;
+        m_zDamping = cam->zDamping;
+        m_yawDamping = cam->yawDamping;
+    }
+}
+
+void GamePlay::onStart() {
+    GGame::Game::User().CarSkin.onChanged.Subscribe(this, &GamePlay::OnCarSkinChanged);
+    CurrentLevel = GGame::Game::User().LevelNum();
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->ShowSettingScreen();
+        if (ui->Top) TransformExtension::DestroyChildren(ui->Top->transform());
+    }
+    ResetGame(false);
+    EnterGameState();
+    if (GAWrapper* ga = analytics()) ga->DE_Enter();
+}
+
+void GamePlay::onDestroy() {
+    if (m_isDuplicate) return;
+    GGame::Game::User().CarSkin.onChanged.Unsubscribe(this, &GamePlay::OnCarSkinChanged);
+    if (s_instance.get() == this) s_instance.reset();
+}
+
+// State
+
+void GamePlay::setState(GameState state) {
+    bool changed = state != gameState;
+    gameState = state;
+    if (changed) engine::Trace::write(engine::TraceRecord("state").add("state", gameStateName(state)));
+}
+
+void GamePlay::SetScore(int score) {
+    m_score = score;
+    if (UIManager* ui = UIManager::Instance()) ui->SetScore(score);
+}
+
+// Runs
+
+void GamePlay::ResetGame(bool /*isHall*/) {
+    SetScore(0);
+    IsStageReady = false;
+    m_touchId = -1000;
+    IsHolding = false;
+    setTimeScale(1.0f);
+    CoinCollected = 0;
+    IsSkipping = false;
+    if (m_chosenLevel > 0) {
+        CurrentLevel = m_chosenLevel;
+        m_chosenLevel = 0;
+    } else {
+        CurrentLevel = GGame::Game::User().LevelNum();
+    }
+    m_startRun = false;
+    IsFallDead = false;
+    SetProgress(0.0f);
+    stopResultParticle();
+    SetDefaultCamera();
+    startRoutine(ResetGameCo());
+}
+
+void GamePlay::ChooseLevel(int level) {
+    CurrentLevel = level;
+    m_chosenLevel = level;
+}
+
+engine::Routine GamePlay::ResetGameCo() {
+    ResetTheme();
+    co_await LoadLevel();
+    co_await engine::nextFrame();
+    if (UIManager* ui = UIManager::Instance()) {
+        if (ui->LoadingScreen) ui->LoadingScreen->setActive(false);
+    }
+    co_await engine::waitSeconds(0.3);
+    IsStageReady = true;
+}
+
+int GamePlay::chooseCatalogueIndex() {
+    int count = LevelDatasA ? LevelDatasA->Count() : 0;
+    if (CurrentLevel <= count) return std::max(0, CurrentLevel - 1);
+    if (isRestart) return realLevel;
+    // Past the end: the third to the last entry, never the first two (which teach the basics).
+    return count > 2 ? world().random().range(2, count) : std::max(0, count - 1);
+}
+
+engine::Routine GamePlay::LoadLevel() {
+    if (::Level* old = Level.get()) {
+        world().destroy(&old->gameObject());
+        Level.reset();
+    }
+    int index = chooseCatalogueIndex();
+    realLevel = index;
+    if (LevelDatas) {
+        if (auto entry = LevelDatas->Entry(index)) levelData = *entry;
+    }
+    std::string path = levelData.TemplatePath();
+    engine::Trace::write(
+        engine::TraceRecord("level").add("number", CurrentLevel).add("index", realLevel).add("template", path));
+    if (engine::GameObject* made = world().instantiate(path)) {
+        Level = made->getComponent<::Level>();
+        if (!Level) engine::Log::warning("GamePlay: the level template " + path + " has no Level at its root");
+    }
+
+    if (engine::VirtualCamera* fall = CMFallDead.get()) fall->gameObject().setActive(false);
+    UpdateCameraPointer();
+    if (engine::VirtualCamera* cam = CMDefault.get()) {
+        cam->xDamping = cam->yDamping = cam->zDamping = cam->yawDamping = 0.0f;
+        cam->snapToTarget();
+    }
+    cancelInvoke("ResetoreDampling");
+    invoke("ResetoreDampling", 1.0);
+    isRestart = false;
+    co_await engine::nextFrame();
+}
+
+int GamePlay::ThemeIndexOf(int level) { return (level - 1) / 5 - ((level - 1) / 15) * 3; }
+
+bool GamePlay::ResetTheme() {
+    int index = ThemeIndexOf(CurrentLevel);
+    if (index != m_lastBgIndex) {
+        if (GameConfig) GameConfig->ApplyTheme(index, Water.get());
+        m_lastBgIndex = index;
+    }
+    return false;
+}
+
+void GamePlay::EnterGameState() {
+    setState(GameState::Gaming);
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->ShowGameUI();
+        ui->ResetGameScreen(CurrentLevel, Progress(), Score());
+    }
+    setTimeScale(1.0f);
+    stopResultParticle();
+    User& user = GGame::Game::User();
+    if (GAWrapper* ga = analytics()) {
+        ga->OnProgressionStart(CurrentLevel);
+        ga->PE_StartGameTimes(CurrentLevel);
+    }
+    if (CurrentLevel == user.LevelNum() && user.LevelPlayNew.Value() != CurrentLevel) {
+        user.LevelPlayNew.SetValue(CurrentLevel);
+        if (GAWrapper* ga = analytics()) ga->PE_StartGamePeople(CurrentLevel);
+    }
+}
+
+void GamePlay::EnterHallState() {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->ShowHallUI();
+        ui->ResetGameScreen(CurrentLevel, Progress(), Score());
+    }
+    setState(GameState::Hall);
+    setTimeScale(1.0f);
+}
+
+void GamePlay::Restart() {
+    ResetGame(false);
+    EnterGameState();
+}
+
+void GamePlay::NextLevel() {
+    ResetGame(false);
+    EnterGameState();
+}
+
+void GamePlay::Play() {
+    ResetGame(false);
+    EnterGameState();
+}
+
+void GamePlay::Play(int level) {
+    ChooseLevel(level);
+    ResetGame(false);
+    EnterGameState();
+}
+
+void GamePlay::Revive() { EnterGameState(); }
+
+void GamePlay::EnterResultState(bool /*isSucc*/) {
+    if (gameState == GameState::Result) return;
+    setState(GameState::Result);
+    IsNewRecord = false;
+    User& user = GGame::Game::User();
+    if (Score() > user.BestScore.Value()) {
+        user.BestScore.SetValue(Score());
+        IsNewRecord = true;
+    }
+    if (UIManager* ui = UIManager::Instance()) ui->ShowResultUI();
+}
+
+// The end of a run
+
+void GamePlay::GameSuccess() {
+    if (gameState == GameState::Result) return;
+    setState(GameState::Result);
+    Vibrator::VibratorMedium();
+    if (GAWrapper* ga = analytics()) ga->PE_CompleteGamePeople(CurrentLevel);
+    startRoutine(GameSuccessCo());
+}
+
+engine::Routine GamePlay::GameSuccessCo() {
+    co_await engine::waitSeconds(0.5);
+    if (UIManager* ui = UIManager::Instance()) {
+        if (GameScreen* screen = ui->GameScreen.get()) screen->Hide();
+    }
+    if (engine::ParticleSystem* fx = ResultParticle.get()) {
+        fx->gameObject().setActive(true);
+        fx->play();
+        for (engine::AudioSource* source : fx->gameObject().getComponentsInChildren<engine::AudioSource>())
+            source->play();
+    }
+    if (!IsSkipping) co_await engine::waitSeconds(0.2);
+    playSound("level_complete");
+    if (!IsSkipping) co_await engine::waitSeconds(1.0);
+    while (m_ShowSkinReward)
+        co_await engine::nextFrame();
+
+    // The sequence's own ad flag lives in the frame of this sequence; the callback reaches it
+    // through a shared cell, since the callback may outlive a stopped sequence.
+    auto adShowing = std::make_shared<bool>(false);
+    Ads* ads = Ads::Instance();
+    int level = CurrentLevel;
+    if (ads && GAWrapper::InterstitialBeforeResult() && !IsSkipping && ads->CanPlayInterstitial(level)) {
+        *adShowing = true;
+        ads->ShowInterstitial([adShowing, level](bool isReqSucc, bool, Advertiser) {
+            if (isReqSucc) {
+                if (Ads* a = Ads::Instance()) a->PlayedInterstitialAds(level);
+                if (GAWrapper* ga = analytics()) ga->PE_SuccessPageInterstitialOnClickNext(level);
+            }
+            *adShowing = false;
+        });
+    }
+    while (*adShowing)
+        co_await engine::nextFrame();
+
+    playSound("Win");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowSuccScreen();
+    User& user = GGame::Game::User();
+    user.SetLevelNum(user.LevelNum() + 1);
+    if (GAWrapper* ga = analytics()) {
+        ga->OnProgressionComplete(CurrentLevel);
+        ga->PE_ResetClickCount(CurrentLevel, ResetCount);
+    }
+    ResetCount = 0;
+    engine::Log::info("Pass Level :" + std::to_string(CurrentLevel));
+    co_await engine::waitSeconds(2.0);
+    ResetGame(false);
+    EnterGameState();
+}
+
+void GamePlay::GameFail() {
+    if (gameState == GameState::Result) return;
+    setState(GameState::Result);
+    Vibrator::DeviceVibrate();
+    if (GAWrapper* ga = analytics()) ga->PE_FailGameTimes(CurrentLevel);
+    User& user = GGame::Game::User();
+    if (CurrentLevel == user.LevelNum() && user.LevelFailNew.Value() != CurrentLevel) {
+        user.LevelFailNew.SetValue(CurrentLevel);
+        if (GAWrapper* ga = analytics()) ga->PE_FailGamePeople(CurrentLevel);
+    }
+    startRoutine(GameFailCo());
+    isRestart = true;
+}
+
+engine::Routine GamePlay::GameFailCo() {
+    co_await engine::nextFrame();
+    if (IsFallDead) {
+        SetFallDeadCamera();
+        co_await engine::waitSeconds(0.3);
+    }
+    playSound("Fail");
+    if (IsFallDead) co_await engine::waitSeconds(0.7);
+    ResetGame(false);
+    EnterGameState();
+    if (GAWrapper* ga = analytics()) ga->OnProgressionFailScore(CurrentLevel);
+}
+
+void GamePlay::stopResultParticle() {
+    if (engine::ParticleSystem* fx = ResultParticle.get()) fx->stop(true);
+}
+
+// Reward scenes
+
+void GamePlay::ShowCoinReward() {
+    world().scenes().load("CoinReward", engine::SceneLoadMode::Additive);
+    if (UIManager* ui = UIManager::Instance()) ui->gameObject().setActive(false);
+}
+
+void GamePlay::CloseCoinReward() {
+    if (UIManager* ui = UIManager::Instance()) ui->gameObject().setActive(true);
+    world().scenes().unload("CoinReward");
+    ResetGame(false);
+    EnterGameState();
+}
+
+void GamePlay::ShowSkinReward() {
+    world().scenes().load("SkinReward", engine::SceneLoadMode::Additive);
+    if (UIManager* ui = UIManager::Instance()) ui->gameObject().setActive(false);
+    m_ShowSkinReward = true;
+}
+
+void GamePlay::CloseSkinReward() {
+    if (UIManager* ui = UIManager::Instance()) ui->gameObject().setActive(true);
+    world().scenes().unload("SkinReward");
+    m_ShowSkinReward = false;
+}
+
+// Cameras
+
+void GamePlay::SetDefaultCamera() {
+    if (engine::VirtualCamera* cam = CMDefault.get()) cam->priority = 10;
+    if (engine::VirtualCamera* cam = CMFallDead.get()) cam->priority = 0;
+}
+
+void GamePlay::SetFallDeadCamera() {
+    if (engine::VirtualCamera* cam = CMDefault.get()) cam->priority = 0;
+    if (engine::VirtualCamera* cam = CMFallDead.get()) cam->priority = 10;
+}
+
+void GamePlay::Shake(const glm::vec3& pos, const glm::vec3& dir) {
+    engine::CameraImpulseSource* source = CMImpulseSource.get();
+    if (!source || glm::length(dir) <= 0.0f) return;
+    float force = GameConfig ? GameConfig->ShakeForce : 0.0f;
+    source->emit(glm::normalize(dir) * force, pos);
+}
+
+void GamePlay::ResetoreDampling() {
+    if (engine::VirtualCamera* cam = CMDefault.get()) {
+        cam->xDamping = m_xDamping;
+        cam->yDamping = m_yDamping;
+        cam->zDamping = m_zDamping;
+        cam->yawDamping = m_yawDamping;
+    }
+    if (engine::VirtualCamera* fall = CMFallDead.get()) fall->gameObject().setActive(true);
+}
+
+engine::Transform* GamePlay::ballTransform() const {
+    ::Level* level = Level.get();
+    ::Player* player = level ? level->Player.get() : nullptr;
+    if (!player) return nullptr;
+    // The ball is reached through its component's object; its own type is the road's.
+    engine::Component* ball = engine::detail::resolveComponent(player->PlayerBall.id());
+    return ball ? &ball->transform() : nullptr;
+}
+
+bool GamePlay::ballEnteredHole() const {
+    // The ball reports its drop into the hole by its own flag once the road's ball is in the game;
+    // until then no ball ever enters a hole.
+    return false;
+}
+
+void GamePlay::notifyBallOfPress() {
+    if (engine::Transform* ball = ballTransform()) ball->gameObject().sendMessage("OnPress");
+}
+
+glm::vec3 GamePlay::UpdateCameraPointer() {
+    engine::GameObject* pointer = CameraPointer.get();
+    glm::vec3 current = pointer ? pointer->transform().position() : glm::vec3(0.0f);
+    engine::Transform* ball = ballTransform();
+    if (!ball || !pointer || ballEnteredHole()) return current;
+    glm::vec3 b = ball->position();
+    float a = GameConfig ? GameConfig->CameraPointerCurve.evaluate(std::fabs(b.x)) : std::fabs(b.x);
+    float sign = b.x >= 0.0f ? 1.0f : -1.0f;
+    glm::vec3 placed(a * sign, current.y, b.z);
+    pointer->transform().setPosition(placed);
+    if (engine::GameObject* fall = CameraPointerFallDead.get()) {
+        float minY = GameConfig ? GameConfig->FallDeadCameraMinY : b.y;
+        fall->transform().setPosition({b.x, std::max(b.y, minY), b.z});
+    }
+    return placed;
+}
+
+void GamePlay::onUpdate() {
+    if (!Level) return;
+    glm::vec3 target = UpdateCameraPointer();
+    if (engine::GameObject* sea = SeaRoot.get()) {
+        glm::vec3 p = sea->transform().position();
+        float offset = GameConfig ? GameConfig->SeaRootOffsetZ : 0.0f;
+        sea->transform().setPosition({p.x, p.y, target.z + offset});
+    }
+}
+
+void GamePlay::DespawnAllPoolItems() {
+    // No pooled effect registers itself with the controller in this game; nothing to give back.
+}
+
+// Presses
+
+void GamePlay::OnPointerDown(const engine::PointerEvent& eventData) {
+    if (m_isPressed) return;
+    m_isPressed = false;
+    if (!IsStageReady || gameState != GameState::Gaming) return;
+    m_touchId = eventData.pointerId;
+    m_startScreenPos = eventData.position;
+    if (!m_startRun) m_startRun = true;
+    m_isPressed = true;
+    notifyBallOfPress();
+}
+
+void GamePlay::OnPointerUp(const engine::PointerEvent& eventData) {
+    if (m_isPressed && eventData.pointerId != m_touchId) return;
+    m_isPressed = false;
+    IsHolding = false;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the game controller and the touch surface for scenes.
+void registerGamePlayTypes();

@@ -1,0 +1,24 @@
+#include "game/screens/LevelItem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/profile/Game.h"
+#include "game/screens/MainScreen.h"
+
+void LevelItem::Reset(int lv) {
+    m_level = lv;
+    int reached = GGame::Game::User().LevelNum();
+    if (engine::Text* text = LevelText.get()) {
+        text->setText(std::to_string(lv));
+        text->setColor(lv <= reached ? LevelTextColorUnlock : LevelTextColorLock);
+    }
+    for (const engine::ObjectRef* marker : {&UnlockStatus, &NewStatus, &LockStatus}) {
+        if (engine::GameObject* o = marker->get()) o->setActive(false);
+    }
+    const engine::ObjectRef& on = lv < reached ? UnlockStatus : (lv == reached ? NewStatus : LockStatus);
+    if (engine::GameObject* o = on.get()) o->setActive(true);
+}
+
+void LevelItem::OnClick() {
+    if (MainScreen* hall = gameObject().getComponentInParent<MainScreen>()) hall->OnClickLevel(m_level);
+}

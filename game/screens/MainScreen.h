@@ -1,0 +1,32 @@
+#pragma once
+// The hall: the list of levels (a cell per level from 1 to a little past the profile's level) and
+// the settings button. A tapped cell of a level already reached starts that level.
+
+#include "engine/core/FieldReader.h"
+#include "engine/core/ObjectRef.h"
+#include "game/screens/UIScreen.h"
+
+class MainScreen : public UIScreen {
+public:
+    /// Cleared by the screen manager when a run is shown; nothing else reads it.
+    bool NeedClickToStart = false;
+
+    // Scene-set
+    engine::ObjectRef Levels;               // parent of the level cells
+    engine::TemplateRef LevelItemTemplate;  // one cell (a LevelItem)
+    int ExtraLevels = 6;                    // cells shown past the profile's level
+    int Columns = 4;                        // cells per row
+    float CellSize = 220.0f;                // reference pixels between cell centres
+
+    /// Button-less settings overlay.
+    void ClickSetting();
+    /// Plays level lv if it is at most the profile's level; a higher lv is ignored.
+    void OnClickLevel(int lv);
+    /// Builds the cells again for the profile's level.
+    void RefreshLevelList();
+    void ShowLockLevelToast() {}
+    void ToastEnd() {}
+
+protected:
+    void onEnable() override;
+};

@@ -1,0 +1,13 @@
+#include "game/screens/PausedScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+void PausedScreen::onStart() { world().time().setTimeScale(0.0f); }
+
+void PausedScreen::onDestroy() {
+    UISingletonScreen<PausedScreen>::onDestroy();
+    world().time().setTimeScale(1.0f);
+}
+
+void PausedScreen::onPointerClick(const engine::PointerEvent& /*event*/) { world().destroy(&gameObject()); }

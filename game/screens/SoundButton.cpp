@@ -1,0 +1,19 @@
+#include "game/screens/SoundButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/screens/SwitchState.h"
+
+void SoundButton::onStart() {
+    UpdateSoundButton();
+    if (auto* button = gameObject().getComponent<engine::Button>())
+        button->onClick.addListener(this, [this] { ToggleSound(); });
+}
+
+void SoundButton::UpdateSoundButton() { SwitchState::ShowSound(img.get(), onSprite, offSprite); }
+
+void SoundButton::ToggleSound() {
+    SwitchState::ToggleSound();
+    UpdateSoundButton();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A stand-alone sound switch on a button: a tap flips the sound (no button sound, no analytics).
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+
+namespace engine {
+class Image;
+}
+
+class SoundButton : public engine::Component {
+public:
+    engine::ComponentRef<engine::Image> img;
+    std::string onSprite, offSprite;
+
+    void UpdateSoundButton();
+    void ToggleSound();
+
+protected:
+    void onEnable() override { UpdateSoundButton(); }
+    void onStart() override;
+};

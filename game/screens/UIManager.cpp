@@ -1,0 +1,88 @@
+#include "game/screens/UIManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/GameFramework/TransformExtension.h"
+#include "game/gameplay/TouchPad.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/MainScreen.h"
+#include "game/screens/PausedScreen.h"
+#include "game/screens/SuccScreen.h"
+
+void UIManager::onCreate() {
+    if (s_instance) {
+        world().destroy(&gameObject());
+        return;
+    }
+    s_instance = this;
+}
+
+void UIManager::setActive(const engine::Component* screen, bool active) {
+    if (screen) screen->gameObject().setActive(active);
+}
+
+void UIManager::clearPopup() {
+    if (engine::GameObject* popup = Popup.get()) TransformExtension::DestroyChildren(popup->transform());
+}
+
+engine::GameObject* UIManager::createUnder(const engine::TemplateRef& tpl, const engine::ObjectRef& parent) {
+    if (!tpl.valid()) return nullptr;
+    return world().instantiate(tpl, parent.get());
+}
+
+void UIManager::SetScore(int score) {
+    if (::GameScreen* screen = GameScreen.get()) screen->SetScore(score);
+}
+
+void UIManager::SetProgresss(float p) {
+    if (::GameScreen* screen = GameScreen.get()) screen->SetProgresss(p, false);
+}
+
+void UIManager::ResetGameScreen(int levelNum, float progress, int score) {
+    if (::GameScreen* screen = GameScreen.get()) {
+        screen->SetLevel(levelNum);
+        screen->SetProgresss(progress, false);
+        screen->SetScore(score);
+    }
+}
+
+void UIManager::ShowHallUI() {
+    setActive(GameScreen.get(), false);
+    setActive(MainScreen.get(), true);
+    setActive(TouchPad.get(), true);
+    clearPopup();
+}
+
+void UIManager::ShowGameUI() {
+    setActive(GameScreen.get(), true);
+    setActive(MainScreen.get(), false);
+    setActive(TouchPad.get(), true);
+    clearPopup();
+    if (::MainScreen* hall = MainScreen.get()) hall->NeedClickToStart = false;
+}
+
+void UIManager::ShowResultUI() {
+    setActive(MainScreen.get(), false);
+    setActive(TouchPad.get(), false);
+    clearPopup();
+}
+
+void UIManager::ShowFailUI() {
+    setActive(GameScreen.get(), false);
+    // The fail screen's own class comes with the revive flow; until then the last one made counts.
+    if (!m_failScreen) m_failScreen = createUnder(FailureScreenTemplate, Popup);
+}
+
+void UIManager::ShowSuccScreen() {
+    if (!SuccScreen::Instance()) createUnder(SuccScreenTemplate, Popup);
+}
+
+void UIManager::ShowPausedScreen() {
+    if (!PausedScreen::Instance()) createUnder(PausedScreenTemplate, Popup);
+}
+
+engine::GameObject* UIManager::ShowSkinReward() { return createUnder(SkinRewardTemplate, Popup); }
+
+void UIManager::ShowSettingScreen() { createUnder(SettingScreenTemplate, Top); }
+
+void UIManager::ShowShopScreen() { createUnder(ShopScreenTemplate, Top); }

@@ -1,0 +1,24 @@
+#pragma once
+// A stand-alone vibration switch on a button: a tap flips the vibration (no sound, no analytics).
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+
+namespace engine {
+class Image;
+}
+
+class VibratorButton : public engine::Component {
+public:
+    engine::ComponentRef<engine::Image> img;
+    std::string onSprite, offSprite;
+
+    void UpdateVibratorButton();
+    void ToggleVibrator();
+
+protected:
+    void onEnable() override { UpdateVibratorButton(); }
+    void onStart() override;
+};
