@@ -489,17 +489,23 @@ void GlRenderer::drawScreenImages() {
     setBlend(true, false);
     m_screen.use();
     glUniform2f(m_screen.uniform("uScreenSize"), static_cast<float>(size.x), static_cast<float>(size.y));
-    glBindVertexArray(m_screenVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_screenVbo);
+    // Every picture's corners in one upload (rewriting one small buffer per picture would make a
+    // software renderer wait for the previous draw each time), then one draw per picture.
+    m_instanceData.clear();
     for (const ScreenImage& im : images) {
         const float x0 = im.rect.x, y0 = im.rect.y, x1 = im.rect.x + im.rect.z, y1 = im.rect.y + im.rect.w;
         // uv's v runs from the top of the picture, screen y from the bottom.
-        const float v[16] = {x0, y0, im.uv.x, im.uv.w, x1, y0, im.uv.z, im.uv.w,
-                             x0, y1, im.uv.x, im.uv.y, x1, y1, im.uv.z, im.uv.y};
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-        glUniform4fv(m_screen.uniform("uColor"), 1, glm::value_ptr(rgba(im.color)));
-        bindTexture(im.texture);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        m_instanceData.insert(m_instanceData.end(), {x0, y0, im.uv.x, im.uv.w, x1, y0, im.uv.z, im.uv.w, x0, y1,
+                                                     im.uv.x, im.uv.y, x1, y1, im.uv.z, im.uv.y});
+    }
+    glBindVertexArray(m_screenVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_screenVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceData.size() * sizeof(float)), m_instanceData.data(),
+                 GL_STREAM_DRAW);
+    for (size_t i = 0; i < images.size(); ++i) {
+        glUniform4fv(m_screen.uniform("uColor"), 1, glm::value_ptr(rgba(images[i].color)));
+        bindTexture(images[i].texture);
+        glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
     }
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
