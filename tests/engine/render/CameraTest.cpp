@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/CameraRigSystem.h"
+#include "engine/render/VirtualCamera.h"
 #include "tests/support/SceneTestContext.h"
 
 namespace {
@@ -83,6 +86,33 @@ TEST(Camera, TheMainCameraIsTheActiveOneDrawnFirst) {
     EXPECT_EQ(engine::Camera::main(ctx.world()), early);
     early->gameObject().setActive(false);
     EXPECT_EQ(engine::Camera::main(ctx.world()), late);
+}
+
+TEST(Camera, TheVirtualCameraRigDrivesThePictureAndItsLens) {
+    testing_support::SceneTestContext ctx;
+    engine::CameraRigSystem rig{ctx.world()};
+    engine::GameObject* o = ctx.world().createObject("GameCamera");
+    auto* cam = o->addComponent<engine::Camera>();
+    cam->fieldOfView = 60.0f;
+    EXPECT_EQ(cam->lensFieldOfView(), 60.0f);
+    o->addComponent<engine::CameraBrain>()->blendSeconds = 0.0f;
+    EXPECT_EQ(cam->lensFieldOfView(), 60.0f);  // no live virtual camera yet: its own lens
+
+    engine::GameObject* shot = ctx.world().createObject("CMDefault");
+    shot->transform().setPosition({0, 5, -7});
+    auto* virtualCamera = shot->addComponent<engine::VirtualCamera>();
+    virtualCamera->fieldOfView = 40.0f;
+    ctx.frames(2);
+    EXPECT_NEAR(cam->lensFieldOfView(), 40.0f, 1e-4f);
+    expectNear(o->transform().position(), {0, 5, -7});
+    // Projections follow the driven camera: the point straight ahead is at the centre, and a
+    // narrower lens spreads the same offset over more pixels.
+    glm::vec3 ahead = o->transform().position() + o->transform().forward() * 10.0f;
+    expectNear(cam->worldToScreenPoint(ahead), {270, 480, 10});
+    float x40 = cam->worldToScreenPoint(ahead + o->transform().right()).x;
+    virtualCamera->fieldOfView = 60.0f;
+    ctx.frames(1);
+    EXPECT_GT(x40, cam->worldToScreenPoint(ahead + o->transform().right()).x);
 }
 
 }  // namespace
