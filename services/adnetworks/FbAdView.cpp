@@ -33,7 +33,8 @@ bool FbAdView::Show() {
     });
     if (AdPresenter* p = AdSandbox::presenter()) {
         const float scale = AdmobSdk::DeviceScale();
-        p->showBanner(m_id, FbAdSdk::kNetwork, placementId(), static_cast<int>(AdmobSdk::ScreenWidthDp() * scale),
+        p->showBanner(m_id, FbAdSdk::kNetwork, placementId(),
+                      static_cast<int>(static_cast<float>(AdmobSdk::ScreenWidthDp()) * scale),
                       static_cast<int>(static_cast<float>(m_height) * scale), click);
     } else if (sdk->sandbox().rule(placementId()).viewer == AdViewer::Tap) {
         sdk->sandbox().after(1.0, click);
