@@ -174,6 +174,8 @@ TEST_F(AdMobTest, EventsRaisedOnTheNetworksThreadReachTheGameOnTheMainThread) {
     ctx.seconds(3.0);
     Result r;
     ads.ShowInterstitial(recorder(r));
+    EXPECT_TRUE(handedOverToMainLoop("closed"));
+    EXPECT_EQ(r.count, 0);
     ASSERT_GT(framesUntil(r), 0);
     EXPECT_TRUE(r.succ);
     EXPECT_EQ(r.thread, std::this_thread::get_id());

@@ -17,6 +17,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "game/ads/AdEventQueue.h"
 #include "game/ads/AdMob.h"
 #include "game/ads/AdTask.h"
 #include "game/ads/Ads.h"
@@ -137,6 +138,14 @@ protected:
             ctx.frames(1);
         }
         return countOf(sdk, fragment) > 0;
+    }
+    /// Runs frames until the SDK raised `event`; whether its handling then waits in the hand-over
+    /// queue for the next frame (as events from the network's own thread must).
+    bool handedOverToMainLoop(std::string_view event, int limit = 600) {
+        const std::string fragment = "\"event\":\"" + std::string(event) + "\"";
+        for (int i = 0; i < limit && countOf(sdk, fragment) == 0; ++i)
+            ctx.frames(1);
+        return countOf(sdk, fragment) > 0 && AdEventQueue::pendingCount() > 0;
     }
     static int countOf(const std::vector<std::string>& lines, std::string_view fragment) {
         int n = 0;

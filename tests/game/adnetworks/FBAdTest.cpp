@@ -111,3 +111,18 @@ TEST_F(FBAdTest, AClosedInterstitialCompletesItsTaskAndLoadsAgain) {
     ctx.seconds(1.0);
     EXPECT_TRUE(fb->interstitialAds.at(0)->IsValid());
 }
+
+TEST_F(FBAdTest, EventsFromTheNetworksThreadReachTheGameOnTheMainThread) {
+    setUpFb = [](FBAd& f) { f.rewardIds[AdPlacement::Coin] = {"fb-coin"}; };
+    useSandbox(R"({"fb ad": {"thread": "other", "show_seconds": 1}})");
+    makeAds(allNetworks);
+    ctx.seconds(4.0);
+    ASSERT_TRUE(fb->IsRewardedVideoReady(AdPlacement::Coin));
+    Result r;
+    fb->ShowRewardedVideo(task(AdType::RewardedVideo, r, AdPlacement::Coin), 0);
+    EXPECT_TRUE(handedOverToMainLoop("complete"));
+    EXPECT_EQ(r.count, 0);
+    ASSERT_GT(framesUntil(r), 0);
+    EXPECT_TRUE(r.reward);
+    EXPECT_EQ(r.thread, std::this_thread::get_id());
+}

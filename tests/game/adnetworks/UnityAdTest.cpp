@@ -101,3 +101,16 @@ TEST_F(UnityAdTest, TheBannerPlacementRefreshesAUnityBannerFortySecondsAfterItWa
     // Reported, then 40 s to the refresh's hide, 0.5 s to the new request, a frame or two of walk.
     EXPECT_NEAR(shown[1] - shown[0], 40.5, 0.2);
 }
+
+TEST_F(UnityAdTest, ListenerCallsFromTheNetworksThreadReachTheGameOnTheMainThread) {
+    useSandbox(R"({"Unity Ads": {"thread": "other", "show_seconds": 1}})");
+    makeAds(allNetworks);
+    ctx.seconds(4.0);
+    Result r;
+    EXPECT_TRUE(unity->ShowInterstitial(task(AdType::Interstitial, r), 0));
+    EXPECT_TRUE(handedOverToMainLoop("showFinished:finished"));
+    EXPECT_EQ(r.count, 0);
+    ASSERT_GT(framesUntil(r), 0);
+    EXPECT_TRUE(r.succ);
+    EXPECT_EQ(r.thread, std::this_thread::get_id());
+}
