@@ -29,7 +29,7 @@ Cache& cache() {
 }
 
 std::optional<MeshData> makeBuiltin(std::string_view name) {
-    if (name == "Sphere") return primitives::sphere();
+    if (name == "Sphere") return primitives::sphere(0.5f, 32, 20);
     if (name == "Box") return primitives::box();
     if (name == "Plane") return primitives::plane();
     if (name == "Cylinder") return primitives::cylinder();
@@ -96,7 +96,14 @@ std::shared_ptr<const Mesh> Mesh::builtin(std::string_view name) {
     }
     std::optional<MeshData> data = makeBuiltin(name);
     if (!data) return nullptr;
-    auto mesh = std::make_shared<const Mesh>(std::move(*data), std::string(name));
+    auto mesh = std::make_shared<Mesh>(std::move(*data), std::string(name));
+    if (name == "Sphere" || name.substr(0, 11) == "NumberBall/") {
+        // Distant balls are a few pixels across: a coarse sphere with the same texture mapping.
+        glm::vec4 rect{0, 0, 1, 1};
+        if (name != "Sphere") rect = NumberBallAtlas::cellRect(std::stoi(std::string(name.substr(11))));
+        mesh->setLowDetail(
+            std::make_shared<const Mesh>(primitives::sphere(0.5f, 14, 9, rect), std::string(name) + "/low"));
+    }
     std::lock_guard lock(c.mutex);
     return c.builtins.emplace(std::string(name), mesh).first->second;
 }

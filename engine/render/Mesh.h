@@ -31,6 +31,9 @@ public:
     const glm::vec3& boundsMin() const { return m_min; }
     const glm::vec3& boundsMax() const { return m_max; }
     int triangleCount() const { return static_cast<int>(m_data.indices.size() / 3); }
+    /// A coarser copy drawn instead when the mesh covers only a few pixels, or nullptr.
+    const std::shared_ptr<const Mesh>& lowDetail() const { return m_lowDetail; }
+    void setLowDetail(std::shared_ptr<const Mesh> coarse) { m_lowDetail = std::move(coarse); }
 
     /// A mesh made in code, by name: "Sphere" (diameter 1), "Box" (1 × 1 × 1), "Plane" (1 × 1,
     /// facing up), "Cylinder" (diameter 1, height 1), "RoundedBox" (1 × 1 × 1, rounded edges),
@@ -50,6 +53,7 @@ private:
     std::uint64_t m_serial;
     glm::vec3 m_min{0.0f};
     glm::vec3 m_max{0.0f};
+    std::shared_ptr<const Mesh> m_lowDetail;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -16,6 +17,9 @@
 
 namespace engine {
 namespace {
+
+// Below this radius on the screen, in pixels, a mesh with a coarse copy is drawn with the copy.
+constexpr float kLowDetailPixels = 14.0f;
 
 const Material& fallbackMaterial() {
     static const Material m;
@@ -139,6 +143,9 @@ void RenderQueue::sortFor(const Camera& camera) {
     }
     for (glm::vec4& p : planes)
         p /= glm::length(glm::vec3(p));
+    // Pixels covered by one world unit at one unit in front of the camera.
+    const float pixelsPerUnitAtOne =
+        static_cast<float>(camera.pixelHeight()) * 0.5f / std::tan(glm::radians(camera.lensFieldOfView()) * 0.5f);
     for (Item item : m_items) {
         glm::vec3 centre;
         if (item.kind == Kind::Particles) {
@@ -161,6 +168,11 @@ void RenderQueue::sortFor(const Camera& camera) {
             if (outside) {
                 ++m_culled;
                 continue;
+            }
+            // Far away and small on the screen: the coarse copy looks the same and costs less.
+            if (item.mesh->lowDetail()) {
+                float depth = std::max(glm::dot(centre - eye, forward), camera.nearClip);
+                if (radius / depth * pixelsPerUnitAtOne < kLowDetailPixels) item.mesh = item.mesh->lowDetail().get();
             }
         } else {
             centre = glm::vec3(item.model[3]);

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NumberBallAtlas.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/SceneTestContext.h"
@@ -100,6 +101,32 @@ TEST(RenderQueue, MeshesOutsideTheViewAreLeftOut) {
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, (std::vector<std::string>{"ahead", "edge", "long road"}));
     EXPECT_EQ(q.culled(), 3);
+}
+
+TEST(RenderQueue, DistantBallsAreDrawnWithTheCoarseSphere) {
+    Fixture f;
+    f.mesh("near", {0, 0, 5}, glm::vec3(1), false, "NumberBall/8");
+    f.mesh("far", {0, 0, 150}, glm::vec3(1), false, "NumberBall/8");
+    f.mesh("box", {0, 0, 150}, glm::vec3(1), false, "Box");
+    engine::RenderQueue q;
+    q.collect(f.ctx.world());
+    q.sortFor(*f.camera);
+    auto ball = engine::Mesh::builtin("NumberBall/8");
+    ASSERT_TRUE(ball->lowDetail());
+    EXPECT_LT(ball->lowDetail()->triangleCount(), ball->triangleCount() / 3);
+    ASSERT_EQ(q.opaque().size(), 3u);
+    for (const auto& item : q.opaque()) {
+        const std::string& name = item.drawable->gameObject().name();
+        const engine::Mesh* expected = name == "near"  ? ball.get()
+                                       : name == "far" ? ball->lowDetail().get()
+                                                       : engine::Mesh::builtin("Box").get();
+        EXPECT_EQ(item.mesh, expected) << name;
+    }
+    // The coarse copy maps the same cell of the atlas.
+    for (const glm::vec2& uv : ball->lowDetail()->data().uvs) {
+        EXPECT_GE(uv.x, engine::NumberBallAtlas::cellRect(8).x - 1e-6f);
+        EXPECT_LE(uv.x, engine::NumberBallAtlas::cellRect(8).z + 1e-6f);
+    }
 }
 
 TEST(RenderQueue, ABlobShadowFallsOnTheHighestSurfaceBelowAndFadesWithHeight) {
