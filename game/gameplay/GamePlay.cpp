@@ -52,7 +52,8 @@ void GamePlay::onCreate() {
     world().surviveSceneLoads(&gameObject());
     s_instance = this;
 
-    setState(GameState::Hall);
+    gameState = GameState::Hall;
+    engine::Trace::write(engine::TraceRecord("state").add("state", gameStateName(gameState)));
     IsStageReady = false;
 
     // The generator is seeded from the clock's milliseconds; a run given --seed takes its seed.

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
+#include "engine/core/TraceRecord.h"
 #include "engine/core/World.h"
 #include "game/gameplay/GamePlay.h"
 
@@ -12,6 +14,7 @@ void Launch::onCreate() {
     }
     world().surviveSceneLoads(&gameObject());
     s_instance = this;
+    engine::Trace::write(engine::TraceRecord("screen").add("name", "Launch").add("op", "open"));
 }
 
 void Launch::onStart() {
@@ -30,10 +33,14 @@ engine::Routine Launch::LaunchCo() {
 }
 
 void Launch::Close() {
-    if (s_instance.get() == this) s_instance.reset();
+    unregister();
     world().destroy(&gameObject());
 }
 
-void Launch::onDestroy() {
-    if (s_instance.get() == this) s_instance.reset();
+void Launch::unregister() {
+    if (s_instance.get() != this) return;
+    s_instance.reset();
+    engine::Trace::write(engine::TraceRecord("screen").add("name", "Launch").add("op", "close"));
 }
+
+void Launch::onDestroy() { unregister(); }

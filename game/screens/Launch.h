@@ -20,5 +20,6 @@ protected:
 
 private:
     engine::Routine LaunchCo();
+    void unregister();
     static inline engine::ComponentRef<Launch> s_instance;
 };

@@ -1,0 +1,55 @@
+#pragma once
+// The real main scene in a running world, as the program has it after the splash: the game
+// controller, the screen manager and its screens, over a fresh preference store with a chosen
+// level number. Records every trace line so that tests can look at what happened when.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+class AudioSystem;
+class PreferenceStore;
+class PhysicsWorld;
+}  // namespace engine
+
+class GamePlay;
+
+struct TracedRecord {
+    std::int64_t frame;
+    double t;
+    std::string kind;
+    std::string line;  // the whole JSON line
+};
+
+class ControllerWorld {
+public:
+    /// Main loaded with the profile's level number `levelNum`; runs until the first level is ready.
+    explicit ControllerWorld(int levelNum = 1, std::uint32_t seed = 7);
+    ~ControllerWorld();
+
+    engine::World& world() { return *m_world; }
+    GamePlay& play();
+    /// Runs n frames of 1/60 s.
+    void frames(int n = 1);
+    /// Runs frames until `seconds` of game time have passed.
+    void seconds(double seconds);
+
+    /// Records of a kind whose line contains `fragment`, from index `from` on.
+    std::vector<TracedRecord> records(const std::string& kind, const std::string& fragment = "", size_t from = 0) const;
+    size_t recordCount() const { return m_records.size(); }
+    /// The "index" of the last level record.
+    int lastLevelIndex() const;
+
+private:
+    std::filesystem::path m_dir;
+    std::unique_ptr<engine::PreferenceStore> m_store;
+    std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::AudioSystem> m_audio;
+    std::unique_ptr<engine::PhysicsWorld> m_physics;
+    std::vector<TracedRecord> m_records;
+};
