@@ -22,6 +22,8 @@ TEST(Program, HeadlessRunWithASeedIsDeterministic) {
     auto dir = scratch("determinism");
     std::string common = "--headless --seed 7 --frames 600 --data-dir " + (dir / "data").string();
     auto a = runTwofold(common + " --trace " + (dir / "a.jsonl").string());
+    // The second run starts from a fresh profile too: the game stores the player's progress as it plays.
+    std::filesystem::remove_all(dir / "data");
     auto b = runTwofold(common + " --trace " + (dir / "b.jsonl").string());
     ASSERT_EQ(a.exitCode, 0) << a.output;
     ASSERT_EQ(b.exitCode, 0) << b.output;
