@@ -14,6 +14,7 @@
 #include "game/audio/GameAudioTypes.h"
 #include "game/gameplay/GamePlayTypes.h"
 #include "game/gameplay/GameplayDataTypes.h"
+#include "game/gameplay/RoadTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "services/adnetworks/AdSandboxShowcase.h"
 
@@ -26,6 +27,7 @@ void registerAllTypes() {
     // Each subsystem adds its own register call here as it lands.
     registerAnalyticsTypes();
     registerGameplayDataTypes();
+    registerRoadTypes();
     registerObjectHelperTypes();
     registerGameAudioTypes();
     registerGamePlayTypes();

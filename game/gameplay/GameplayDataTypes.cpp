@@ -9,6 +9,7 @@
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelTable_LevelDatas.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerBall.h"
 
 namespace {
 
@@ -77,18 +78,7 @@ void registerGameplayDataTypes() {
 
     registry.component<Level>("Level");
 
-    // The ball is checked by its registered name, so that this registration needs nothing of the
-    // ball's own code.
-    registry.component<Player>("Player").field("PlayerBall", [](Player& p, const engine::FieldReader& r) {
-        p.PlayerBall.reset();
-        engine::Component* c = r.component();
-        if (!c) return;
-        if (engine::TypeRegistry::instance().nameOf(*c) != "PlayerBall") {
-            r.error("expected a PlayerBall component");
-            return;
-        }
-        p.PlayerBall = engine::ComponentRef<PlayerBall>::fromId(c->id());
-    });
+    registry.component<Player>("Player").field("PlayerBall", &Player::PlayerBall);
 
     registry.component<Env>("Env").field("FogColor", &Env::FogColor).operation("Apply", &Env::Apply);
 }

@@ -16,9 +16,12 @@
 #include "game/gameplay/Env.h"
 #include "game/gameplay/GameConfig.h"
 #include "game/gameplay/GameplayDataTypes.h"
+#include "game/gameplay/Goal.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelTable_LevelDatas.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerBall.h"
+#include "game/gameplay/RoadTypes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneTestContext.h"
 
@@ -27,17 +30,11 @@ using testing_support::SceneTestContext;
 
 namespace {
 
-// Stand-ins for the goal and the player ball, registered under their names: the level root only
-// knows them by name.
-class TestGoal : public engine::Component {};
-class TestBall : public engine::Component {};
-
 struct Registered {
     Registered() {
         engine::registerRenderTypes();
         registerGameplayDataTypes();
-        engine::TypeRegistry::instance().component<TestGoal>("Goal");
-        engine::TypeRegistry::instance().component<TestBall>("PlayerBall");
+        registerRoadTypes();
     }
 };
 
@@ -226,9 +223,9 @@ TEST_F(GameplayData, ALevelFindsItsPlayerAndGoalDeepInItsTree) {
     ASSERT_TRUE(level->Player);
     EXPECT_EQ(level->Player->gameObject().name(), "P1");
     engine::GameObject* ball = root->transform().find("Road/Start/P1/Ball")->gameObject().ref().get();
-    EXPECT_EQ(level->Player->PlayerBall.id(), ball->getComponent<TestBall>()->id());
+    EXPECT_EQ(level->Player->PlayerBall.id(), ball->getComponent<PlayerBall>()->id());
     engine::GameObject* goal = &root->transform().find("Road/End/Goal")->gameObject();
-    EXPECT_EQ(level->Goal.id(), goal->getComponent<TestGoal>()->id());
+    EXPECT_EQ(level->Goal.id(), goal->getComponent<Goal>()->id());
     EXPECT_EQ(log.count("no active"), 0);
 }
 
