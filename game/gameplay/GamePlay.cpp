@@ -24,6 +24,7 @@
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelTable_LevelDatas.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerBall.h"
 #include "game/profile/Game.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/UIManager.h"
@@ -411,31 +412,18 @@ void GamePlay::ResetoreDampling() {
     if (engine::VirtualCamera* fall = CMFallDead.get()) fall->gameObject().setActive(true);
 }
 
-engine::Transform* GamePlay::ballTransform() const {
+::PlayerBall* GamePlay::ball() const {
     ::Level* level = Level.get();
     ::Player* player = level ? level->Player.get() : nullptr;
-    if (!player) return nullptr;
-    // The ball is reached through its component's object; its own type is the road's.
-    engine::Component* ball = engine::detail::resolveComponent(player->PlayerBall.id());
-    return ball ? &ball->transform() : nullptr;
-}
-
-bool GamePlay::ballEnteredHole() const {
-    // The ball reports its drop into the hole by its own flag once the road's ball is in the game;
-    // until then no ball ever enters a hole.
-    return false;
-}
-
-void GamePlay::notifyBallOfPress() {
-    if (engine::Transform* ball = ballTransform()) ball->gameObject().sendMessage("OnPress");
+    return player ? player->PlayerBall.get() : nullptr;
 }
 
 glm::vec3 GamePlay::UpdateCameraPointer() {
     engine::GameObject* pointer = CameraPointer.get();
     glm::vec3 current = pointer ? pointer->transform().position() : glm::vec3(0.0f);
-    engine::Transform* ball = ballTransform();
-    if (!ball || !pointer || ballEnteredHole()) return current;
-    glm::vec3 b = ball->position();
+    ::PlayerBall* playerBall = ball();
+    if (!playerBall || !pointer || playerBall->IsEnterHole) return current;
+    glm::vec3 b = playerBall->transform().position();
     float a = GameConfig ? GameConfig->CameraPointerCurve.evaluate(std::fabs(b.x)) : std::fabs(b.x);
     float sign = b.x >= 0.0f ? 1.0f : -1.0f;
     glm::vec3 placed(a * sign, current.y, b.z);
@@ -471,7 +459,7 @@ void GamePlay::OnPointerDown(const engine::PointerEvent& eventData) {
     m_startScreenPos = eventData.position;
     if (!m_startRun) m_startRun = true;
     m_isPressed = true;
-    notifyBallOfPress();
+    if (::PlayerBall* playerBall = ball()) playerBall->OnPress();
 }
 
 void GamePlay::OnPointerUp(const engine::PointerEvent& eventData) {

@@ -34,6 +34,7 @@ class VirtualCamera;
 
 class Level;
 class LevelTable_LevelDatas;
+class PlayerBall;
 
 class GamePlay : public engine::Component {
 public:
@@ -167,12 +168,8 @@ private:
     engine::Routine GameFailCo();
     void stopResultParticle();
     int chooseCatalogueIndex();
-    /// The level's player ball's transform, or nullptr.
-    engine::Transform* ballTransform() const;
-    /// The ball has dropped into its goal hole (the camera targets then hold still).
-    bool ballEnteredHole() const;
-    /// Tells the ball that a run press began (its operation "OnPress").
-    void notifyBallOfPress();
+    /// The level's player ball, or nullptr.
+    ::PlayerBall* ball() const;
 
     static inline engine::ComponentRef<GamePlay> s_instance;
 

@@ -8,7 +8,9 @@
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/profile/Game.h"
@@ -39,6 +41,9 @@ ControllerWorld::ControllerWorld(int levelNum, std::uint32_t seed) {
     m_world = std::make_unique<engine::World>(options);
     m_audio = std::make_unique<engine::AudioSystem>(*m_world, std::make_unique<engine::NullAudioOutput>());
     m_physics = std::make_unique<engine::PhysicsWorld>(*m_world);
+    m_tweens = std::make_unique<engine::TweenSystem>(*m_world);
+    m_input = std::make_unique<engine::Input>(*m_world, false);
+    m_world->addSystem(m_input.get());
     m_world->scenes().load("Main");
     frames(1);     // the controller's first frame: reset and Gaming
     seconds(0.4);  // the level is loaded and ready
@@ -46,6 +51,9 @@ ControllerWorld::ControllerWorld(int levelNum, std::uint32_t seed) {
 
 ControllerWorld::~ControllerWorld() {
     m_world->shutdown();
+    m_world->removeSystem(m_input.get());
+    m_input.reset();
+    m_tweens.reset();
     m_physics.reset();
     m_audio.reset();
     m_world.reset();

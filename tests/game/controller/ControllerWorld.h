@@ -13,8 +13,10 @@
 
 namespace engine {
 class AudioSystem;
+class Input;
 class PreferenceStore;
 class PhysicsWorld;
+class TweenSystem;
 }  // namespace engine
 
 class GamePlay;
@@ -51,5 +53,7 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::AudioSystem> m_audio;
     std::unique_ptr<engine::PhysicsWorld> m_physics;
+    std::unique_ptr<engine::TweenSystem> m_tweens;
+    std::unique_ptr<engine::Input> m_input;
     std::vector<TracedRecord> m_records;
 };
