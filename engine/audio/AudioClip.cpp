@@ -23,14 +23,14 @@ std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& cache() {
 }
 
 std::optional<double> wavLength(const std::string& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return std::nullopt;
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes)) return std::nullopt;
     SDL_FreeWAV(buffer);
-    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) return std::nullopt;
-    return static_cast<double>(bytes) / frameBytes / spec.freq;
+    int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (frameBytes <= 0 || wav.freq <= 0) return std::nullopt;
+    return static_cast<double>(bytes) / frameBytes / wav.freq;
 }
 
 // An Ogg Vorbis file's length: the sample rate from its identification header and the granule
