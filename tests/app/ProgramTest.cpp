@@ -19,19 +19,20 @@ std::filesystem::path scratch(const std::string& name) {
 }  // namespace
 
 TEST(Program, HeadlessRunWithASeedIsDeterministic) {
-    // Same seed, same starting data (each run its own fresh data folder): the same trace. A run
-    // with the first run's saved profile is a different input, so it is not compared.
+    // Same seed, same starting data (the data folder emptied between the runs): the same trace. A
+    // run that starts from the first run's saved profile has other input, so it is not compared.
     auto dir = scratch("determinism");
-    std::string common = "--headless --seed 7 --frames 600";
-    auto a = runTwofold(common + " --data-dir " + (dir / "data-a").string() + " --trace " + (dir / "a.jsonl").string());
-    auto b = runTwofold(common + " --data-dir " + (dir / "data-b").string() + " --trace " + (dir / "b.jsonl").string());
+    std::string common = "--headless --seed 7 --frames 600 --data-dir " + (dir / "data").string();
+    auto a = runTwofold(common + " --trace " + (dir / "a.jsonl").string());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
+    std::filesystem::remove_all(dir / "data");
+    auto b = runTwofold(common + " --trace " + (dir / "b.jsonl").string());
     ASSERT_EQ(a.exitCode, 0) << a.output;
     ASSERT_EQ(b.exitCode, 0) << b.output;
     std::string ta = readFile(dir / "a.jsonl");
     EXPECT_FALSE(ta.empty());
     EXPECT_EQ(ta, readFile(dir / "b.jsonl"));
     EXPECT_NE(ta.find("\"frame\":600"), std::string::npos);  // it ran to the last frame
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "data-a"));
 }
 
 TEST(Program, BadArgumentsPrintOneErrorLineAndTheUsage) {
