@@ -1,6 +1,7 @@
 // Number balls, custom gravity and bridges on their own (no game controller): merges of two lying
 // balls, the thrown-off ball's pass-through, and the two road-piece components.
 
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,10 @@ struct Pair {
     bool aThrownOff;
     int merged;  // value of the ball they become; 0: none
 };
+
+void PrintTo(const Pair& p, std::ostream* os) {
+    *os << p.a << (p.aThrownOff ? " (thrown off)" : "") << " + " << p.b << " -> " << p.merged;
+}
 
 class TwoLyingBalls : public ::testing::TestWithParam<Pair> {};
 
