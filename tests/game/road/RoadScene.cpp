@@ -181,12 +181,11 @@ RoadScene::RoadScene(const std::string& config) : ctx(0.02) {
     engine::PreferenceStore::setInstance(m_store.get());
 
     // The shipped templates, materials and tuning asset, beside the test's own level.
-    const std::filesystem::path shipped = TWOFOLD_TEST_ASSETS;
-    for (const char* folder : {"Ball", "Material"}) {
-        for (const auto& f : std::filesystem::directory_iterator(shipped / folder))
-            ctx.writeAsset(std::string(folder) + "/" + f.path().filename().string(), readFile(f.path()));
-    }
-    ctx.writeAsset("Config/GameConfig.json", config.empty() ? readFile(shipped / "Config/GameConfig.json") : config);
+    copyShipped("Ball");
+    copyShipped("Material");
+    ctx.writeAsset(
+        "Config/GameConfig.json",
+        config.empty() ? readFile(std::filesystem::path(TWOFOLD_TEST_ASSETS) / "Config/GameConfig.json") : config);
     ctx.writeAsset("Table/LevelTable_LevelDatas_a.json", R"({"type": "LevelTable_LevelDatas", "fields": {"LevelDatas": [
       {"LevelID": 1, "Name": "Fixture"}, {"LevelID": 2, "Name": "Fixture"}, {"LevelID": 3, "Name": "Fixture"}]}})");
 
@@ -218,8 +217,24 @@ RoadScene::~RoadScene() {
     GGame::Game::Reset();
 }
 
+void RoadScene::copyShipped(const std::string& folder) {
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(TWOFOLD_TEST_ASSETS) / folder))
+        ctx.writeAsset(folder + "/" + f.path().filename().string(), readFile(f.path()));
+}
+
 void RoadScene::load(const LevelSpec& level) {
     ctx.writeAsset("Level/Fixture.json", level.toJson().dump(1));
+    startController();
+}
+
+void RoadScene::loadShipped(int level) {
+    copyShipped("Level");
+    copyShipped("Table");
+    GGame::Game::User().SetLevelNum(level);
+    startController();
+}
+
+void RoadScene::startController() {
     engine::GameObject* cam = world().createObject("Main Camera");
     cam->transform().setPosition({0, kRoadTop + 6, -8});
     cam->transform().rotate({1, 0, 0}, 25.0f);

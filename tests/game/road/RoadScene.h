@@ -74,6 +74,8 @@ public:
     /// Writes the level and creates the camera rig and the controller, which loads the level
     /// within two frames; runs those frames.
     void load(const LevelSpec& level);
+    /// The same with the shipped levels and catalogue, starting at level number `level`.
+    void loadShipped(int level);
     /// Builds the level without a controller (number balls and road pieces on their own) and
     /// returns its root.
     engine::GameObject* build(const LevelSpec& level);
@@ -105,6 +107,9 @@ public:
     int frameCount() const { return m_frames; }
 
 private:
+    void copyShipped(const std::string& folder);
+    void startController();
+
     testing_support::SceneTestContext ctx;
     std::unique_ptr<engine::PreferenceStore> m_store;
     std::unique_ptr<engine::PhysicsWorld> m_physics;
