@@ -228,8 +228,13 @@ void RoadScene::load(const LevelSpec& level) {
 }
 
 void RoadScene::loadShipped(int level) {
+    // Every built level in number order, listed or not yet listed in the shipped catalogue.
     copyShipped("Level");
-    copyShipped("Table");
+    json entries = json::array();
+    for (int n = 1; ctx.world().assets().exists("Level/Level_" + std::to_string(n)); ++n)
+        entries.push_back({{"LevelID", n}, {"Name", "Level_" + std::to_string(n)}});
+    ctx.writeAsset("Table/LevelTable_LevelDatas_a.json",
+                   json{{"type", "LevelTable_LevelDatas"}, {"fields", {{"LevelDatas", entries}}}}.dump());
     GGame::Game::User().SetLevelNum(level);
     startController();
 }

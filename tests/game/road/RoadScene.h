@@ -74,7 +74,8 @@ public:
     /// Writes the level and creates the camera rig and the controller, which loads the level
     /// within two frames; runs those frames.
     void load(const LevelSpec& level);
-    /// The same with the shipped levels and catalogue, starting at level number `level`.
+    /// The same with the shipped levels (Level_1, Level_2, … in a catalogue of their own),
+    /// starting at level number `level`.
     void loadShipped(int level);
     /// Builds the level without a controller (number balls and road pieces on their own) and
     /// returns its root.

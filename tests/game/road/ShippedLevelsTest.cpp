@@ -1,4 +1,4 @@
-// The shipped levels of the catalogue: each one is complete (a player ball, a goal with its 11
+// The shipped levels: each one is complete (a player ball, a goal with its 11
 // holes and wall, the dead line under it all) and is won by a ball that is simply let roll.
 
 #include <string>
@@ -39,4 +39,4 @@ TEST_P(ShippedLevel, IsCompleteAndWonByARollingBall) {
     EXPECT_GE(s.events("ball", "hole").front().num, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstFive, ShippedLevel, ::testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(FirstTen, ShippedLevel, ::testing::Range(1, 11));
