@@ -1,8 +1,11 @@
 #include "game/screens/MainScreen.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameFramework/TransformExtension.h"
 #include "game/gameplay/GamePlay.h"
@@ -50,4 +53,45 @@ void MainScreen::RefreshLevelList() {
         }
         if (auto* item = cell->getComponent<LevelItem>()) item->Reset(lv);
     }
+    // The list opens at the row of the level to play next, two rows below the top when it can.
+    m_rows = (last + columns - 1) / columns;
+    int currentRow = (GGame::Game::User().LevelNum() - 1) / columns;
+    setScroll(static_cast<float>(currentRow - 2) * CellSize);
+}
+
+float MainScreen::maxScroll() const {
+    // The last row may come up to the list's bottom edge.
+    engine::GameObject* list = Levels.get();
+    auto* rect = list ? list->getComponent<engine::RectTransform>() : nullptr;
+    float height = rect ? rect->sizeDelta.y : 0.0f;
+    return std::max(0.0f, static_cast<float>(m_rows) * CellSize - height);
+}
+
+void MainScreen::setScroll(float offset) {
+    m_scroll = std::clamp(offset, 0.0f, maxScroll());
+    engine::GameObject* list = Levels.get();
+    auto* rect = list ? list->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    if (!m_listTopKnown) {
+        m_listTop = rect->anchoredPosition().y;
+        m_listTopKnown = true;
+    }
+    rect->setAnchoredPosition({rect->anchoredPosition().x, m_listTop + m_scroll});
+    // Cells scrolled above the list's top edge or below its bottom are hidden: nothing clips them.
+    float height = rect->sizeDelta.y;
+    for (engine::Transform* child : list->transform().children()) {
+        auto* item = child->gameObject().getComponent<LevelItem>();
+        auto* cellRect = child->gameObject().getComponent<engine::RectTransform>();
+        if (!item || !cellRect || child->gameObject().destroyQueued()) continue;
+        float top = cellRect->anchoredPosition().y + m_scroll + CellSize / 2.0f;
+        bool inside = top <= 0.5f && top - CellSize >= -height - 0.5f;
+        if (child->gameObject().activeSelf() != inside) child->gameObject().setActive(inside);
+    }
+}
+
+void MainScreen::onDrag(const engine::PointerEvent& event) {
+    auto* canvas = gameObject().getComponentInParent<engine::Canvas>();
+    float scale = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    // Screen y grows upwards; dragging up moves the list up, showing later rows.
+    setScroll(m_scroll + event.delta.y / scale);
 }

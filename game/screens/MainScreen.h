@@ -4,9 +4,10 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/ui/PointerHandler.h"
 #include "game/screens/UIScreen.h"
 
-class MainScreen : public UIScreen {
+class MainScreen : public UIScreen, public engine::PointerHandler {
 public:
     /// Cleared by the screen manager when a run is shown; nothing else reads it.
     bool NeedClickToStart = false;
@@ -27,6 +28,20 @@ public:
     void ShowLockLevelToast() {}
     void ToastEnd() {}
 
+    /// A drag over the hall's background scrolls the list up and down.
+    void onDrag(const engine::PointerEvent& event) override;
+    /// Reference units the list is scrolled by (0: the first row at the top).
+    float ScrollOffset() const { return m_scroll; }
+
 protected:
     void onEnable() override;
+
+private:
+    void setScroll(float offset);
+    float maxScroll() const;
+
+    float m_scroll = 0.0f;
+    float m_listTop = 0.0f;  // the list's own anchored y in the template
+    bool m_listTopKnown = false;
+    int m_rows = 0;
 };

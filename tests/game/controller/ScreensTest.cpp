@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GamePlay.h"
@@ -164,4 +165,32 @@ TEST(Screens, SettingsSwitchSoundAndVibrationStoreThemAndReport) {
     again->OnClickClose();
     w.frames(1);
     EXPECT_EQ(w.world().time().timeScale(), 1.0f);
+}
+
+TEST(Screens, ALongHallListOpensAtTheCurrentRowAndScrollsByDragging) {
+    ControllerWorld w(30);
+    w.play().EnterHallState();
+    MainScreen& hall = *ui().MainScreen;
+    engine::GameObject* levels = hall.Levels.get();
+    EXPECT_EQ(levels->transform().children().size(), 36u);
+    // Rows of four, five rows in view: level 30 (row 7) shows, with the list scrolled to its end.
+    EXPECT_TRUE(child(levels, "30")->activeSelf());
+    EXPECT_TRUE(child(levels, "36")->activeSelf());
+    EXPECT_TRUE(child(levels, "17")->activeSelf());
+    EXPECT_FALSE(child(levels, "16")->activeSelf());
+    EXPECT_FALSE(child(levels, "1")->activeSelf());
+    float scale = hall.gameObject().getComponentInParent<engine::Canvas>()->scaleFactor();
+    engine::PointerEvent drag;
+    drag.delta = {0.0f, -hall.CellSize * scale};  // a finger moving down by one row
+    hall.onDrag(drag);
+    EXPECT_TRUE(child(levels, "16")->activeSelf());
+    EXPECT_FALSE(child(levels, "33")->activeSelf());
+    drag.delta = {0.0f, -100000.0f};  // far past the top: the first row shows
+    hall.onDrag(drag);
+    EXPECT_EQ(hall.ScrollOffset(), 0.0f);
+    EXPECT_TRUE(child(levels, "1")->activeSelf());
+    drag.delta = {0.0f, 100000.0f};  // far past the end: the last rows
+    hall.onDrag(drag);
+    EXPECT_TRUE(child(levels, "36")->activeSelf());
+    EXPECT_FALSE(child(levels, "16")->activeSelf());
 }
