@@ -15,11 +15,13 @@ struct AppOptions {
     // How to run
     bool headless = false;
     std::optional<std::int64_t> frames;  // stop after this many frames, exit 0
-    std::optional<int> untilLevel;       // exit 0 at the end of the frame in which the player's level reaches it
-    std::optional<double> maxGameSeconds;  // exit 3 once game time passes this (seconds)
     double frameTime = 1.0 / 60.0;       // seconds per frame when headless
     std::optional<std::uint32_t> seed;   // seeds every generator; headless runs are then deterministic
     std::string scene = "Launch";        // the first scene, "Scene/<name>" under the assets
+
+    // When a run ends by itself
+    std::optional<int> untilLevel;         // exit 0 at the end of the frame in which the player's level reaches it
+    std::optional<double> maxGameSeconds;  // exit 3 once game time passes this many seconds
 
     // The window
     int windowWidth = 540;  // pixels, portrait like a phone

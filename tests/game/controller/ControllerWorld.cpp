@@ -10,8 +10,8 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/profile/Game.h"
 
