@@ -236,6 +236,11 @@ void GamePlay::Restart() {
     EnterGameState();
 }
 
+void GamePlay::RestartRun() {
+    if (gameState == GameState::Result) return;
+    Restart();
+}
+
 void GamePlay::NextLevel() {
     ResetGame(false);
     EnterGameState();

@@ -98,6 +98,9 @@ public:
     void EnterHallState();
     /// ResetGame then EnterGameState (the fail screen's restart).
     void Restart();
+    /// The run screen's reset control: Restart, unless the run has already ended (Result), whose
+    /// closing sequence then goes on undisturbed.
+    void RestartRun();
     /// ResetGame then EnterGameState (the success screen's next level).
     void NextLevel();
     /// ResetGame then EnterGameState.

@@ -27,6 +27,7 @@ void registerGamePlayTypes() {
         .field("ResultParticle", &GamePlay::ResultParticle)
         .operation("ResetoreDampling", &GamePlay::ResetoreDampling)
         .operation("Restart", &GamePlay::Restart)
+        .operation("RestartRun", &GamePlay::RestartRun)
         .operation("NextLevel", &GamePlay::NextLevel)
         .operation("Play", static_cast<void (GamePlay::*)()>(&GamePlay::Play))
         .operation("Revive", &GamePlay::Revive)

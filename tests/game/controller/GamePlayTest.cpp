@@ -234,3 +234,17 @@ TEST(GamePlay, ReviveOnlyEntersGamingAgain) {
     EXPECT_EQ(play.gameState, GameState::Gaming);
     EXPECT_TRUE(w.records("level", "", from).empty());
 }
+
+TEST(GamePlay, TheResetControlRestartsARunningLevelButNotAFinishedOne) {
+    ControllerWorld w(2);
+    GamePlay& play = w.play();
+    size_t from = w.recordCount();
+    play.RestartRun();
+    w.frames(2);
+    ASSERT_EQ(w.records("level", "", from).size(), 1u);
+    play.GameSuccess();
+    play.RestartRun();
+    w.frames(2);
+    EXPECT_EQ(w.records("level", "", from).size(), 1u);
+    EXPECT_EQ(play.gameState, GameState::Result);
+}
