@@ -18,6 +18,8 @@ struct AppOptions {
     double frameTime = 1.0 / 60.0;       // seconds per frame when headless
     std::optional<std::uint32_t> seed;   // seeds every generator; headless runs are then deterministic
     std::string scene = "Launch";        // the first scene, "Scene/<name>" under the assets
+    bool autoplay = false;               // the bot plays, through a simulated finger (--autoplay)
+    float botSkill = 1.0f;               // 0…1: the bot's reaction delay and aim noise shrink towards 1
 
     // When a run ends by itself
     std::optional<int> untilLevel;         // exit 0 at the end of the frame in which the player's level reaches it

@@ -60,6 +60,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* maxGameSecondsOpt =
         cli.add_option("--max-game-seconds", maxGameSeconds, "Exit 3 once game time passes S seconds")
             ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--autoplay", o.autoplay, "The bot plays: it steers the ball with a simulated finger");
+    cli.add_option("--bot-skill", o.botSkill, "The bot's skill, 0 to 1 (default 1): less reaction delay and aim noise")
+        ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--trace", traceFile, "Write the run's trace, one JSON object per line");
     std::string scriptFile;
     cli.add_option("--script", scriptFile, "Run a scenario: one JSON step per line");

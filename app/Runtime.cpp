@@ -1,12 +1,14 @@
 #include "app/Runtime.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 
 #include <SDL.h>
 
 #include "app/AnalyticsStandIns.h"
+#include "app/AutoPlayer.h"
 #include "app/RemoteConfigStandIn.h"
 #include "app/InputPointerDriver.h"
 #include "app/InputRecorder.h"
@@ -110,6 +112,9 @@ void Runtime::startScenarioAndRecording(std::optional<ScenarioScript> script) {
         m_world->addSystem(m_scenario.get());
     }
     if (m_recording) m_replayer = std::make_unique<InputReplayer>(*m_world, *m_input, *m_recording);
+    if (m_options.autoplay) {
+        m_bot = std::make_unique<AutoPlayer>(*m_world, *m_input, m_options.botSkill, m_options.seed.value_or(1));
+    }
     if (!m_options.recordFile.empty()) {
         m_recorder = std::make_unique<InputRecorder>(*m_world, *m_input, m_options.recordFile, m_world->random().seed(),
                                                      m_options.frameTime, m_options.headless);
@@ -119,6 +124,7 @@ void Runtime::startScenarioAndRecording(std::optional<ScenarioScript> script) {
 Runtime::~Runtime() {
     // Objects go first, while the systems their components use are still there.
     m_world->shutdown();
+    m_bot.reset();
     m_adNetworks.reset();  // after the objects: the ad manager hands its ads back to the SDKs
     m_recorder.reset();
     m_replayer.reset();
@@ -243,6 +249,7 @@ void Runtime::checkRunLimits() {
 
 int Runtime::run() {
     if (m_exitCode) return *m_exitCode;  // the display did not start
+    const auto wallStart = std::chrono::steady_clock::now();
     for (;;) {
         if (m_options.frames && m_world->time().frameCount() >= *m_options.frames) break;
         if (s_signalStop) break;
@@ -251,6 +258,12 @@ int Runtime::run() {
         if (m_exitCode) break;
     }
     engine::Log::info("stopped after " + std::to_string(m_world->time().frameCount()) + " frames");
+    if (m_options.autoplay) {
+        // Wall time stays out of the log and trace, which must not change from run to run.
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::printf("game time %.1f s in %.2f s of wall-clock time: %.0f game seconds per wall-clock second\n",
+                    m_world->time().gameTime(), wall, wall > 0 ? m_world->time().gameTime() / wall : 0.0);
+    }
     return m_exitCode.value_or(0);
 }
 

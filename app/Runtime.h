@@ -88,6 +88,7 @@ private:
     std::unique_ptr<RemoteConfigStandIn> m_remoteConfig;
     std::unique_ptr<services::AdNetworks> m_adNetworks;
     std::unique_ptr<engine::System> m_scenario;
+    std::unique_ptr<engine::System> m_bot;  // --autoplay
     std::optional<int> m_exitCode;
     std::unique_ptr<engine::Window> m_window;
     std::unique_ptr<engine::Renderer> m_renderer;

@@ -1,0 +1,186 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "game/gameplay/GameConfig.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/Level.h"
+#include "game/gameplay/Numbes.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerBall.h"
+#include "game/gameplay/Trap.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kFingerId = 7;
+constexpr float kLaneStep = 0.25f;        // u between the lanes compared
+constexpr float kLookAhead = 30.0f;       // u of road looked at
+constexpr float kMaxStepPerFrame = 0.3f;  // u the finger moves the ball in one frame at most
+
+// A box's footprint in world x and z and its top.
+struct Footprint {
+    float x0, x1, z0, z1, top;
+};
+
+Footprint footprintOf(const engine::GameObject& o) {
+    const glm::vec3 p = o.transform().position();
+    const glm::vec3 s = o.transform().lossyScale();
+    return {p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, p.y + s.y / 2};
+}
+
+engine::Camera* cameraOf(engine::World& world) {
+    GamePlay* play = GamePlay::Instance();
+    if (play && play->GameCamera) return play->GameCamera.get();
+    return engine::Camera::main(world);
+}
+
+PlayerBall* ballOf() {
+    GamePlay* play = GamePlay::Instance();
+    if (!play || !play->Level || !play->Level->Player) return nullptr;
+    return play->Level->Player->PlayerBall.get();
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::World& world, engine::Input& input, float skill, std::uint32_t seed)
+    : m_world(world), m_input(input), m_skill(std::clamp(skill, 0.0f, 1.0f)), m_random(seed) {
+    m_world.addSystem(this);
+}
+
+AutoPlayer::~AutoPlayer() { m_world.removeSystem(this); }
+
+void AutoPlayer::press(const glm::vec2& at) {
+    m_finger = at;
+    m_input.feed({engine::Input::FingerEvent::Kind::Press, kFingerId, at, false});
+    m_down = true;
+}
+
+void AutoPlayer::lift() {
+    if (!m_down) return;
+    m_input.feed({engine::Input::FingerEvent::Kind::Release, kFingerId, m_finger, false});
+    m_down = false;
+}
+
+void AutoPlayer::frameStart() {
+    GamePlay* play = GamePlay::Instance();
+    PlayerBall* ball = ballOf();
+    engine::Camera* camera = cameraOf(m_world);
+    if (!play || !ball || !camera || !play->IsGameState() || !play->IsStageReady || ball->IsEnterGoal()) {
+        lift();
+        m_delayed.clear();
+        return;
+    }
+    const glm::vec2 home(static_cast<float>(camera->pixelWidth()) / 2,
+                         static_cast<float>(camera->pixelHeight()) * 0.3f);
+    if (!m_down) {
+        press(home);
+        return;
+    }
+
+    // The lane chosen now is acted on after the reaction delay.
+    m_delayed.push_back(chooseLane(*ball));
+    const auto delayFrames = static_cast<size_t>(std::lround((1.0f - m_skill) * 18.0f));
+    while (m_delayed.size() > delayFrames + 1)
+        m_delayed.pop_front();
+    if (--m_noiseFrames <= 0) {
+        m_noise = (1.0f - m_skill) * 0.6f * (m_random.value() * 2.0f - 1.0f);
+        m_noiseFrames = 30;
+    }
+    m_aim = m_delayed.front() + m_noise;
+
+    // Finger pixels for the sideways distance, measured as the ball measures the finger.
+    const glm::vec3 p = ball->transform().position();
+    const float depth = glm::distance(camera->transform().position(), p);
+    engine::Finger probe;
+    probe.previousPosition = home;
+    probe.position = home + glm::vec2(100.0f, 0.0f);
+    const float worldPer100 = engine::Input::worldDelta(probe, *camera, depth).x * ball->InputFactorX;
+    if (std::abs(worldPer100) < 1e-4f) return;
+    const float dx = std::clamp(m_aim - p.x, -kMaxStepPerFrame, kMaxStepPerFrame);
+    glm::vec2 next = m_finger + glm::vec2(dx / worldPer100 * 100.0f, 0.0f);
+    if (next.x < 20.0f || next.x > static_cast<float>(camera->pixelWidth()) - 20.0f) {
+        lift();  // out of room: let go and take hold again in the middle, as a thumb does
+        return;
+    }
+    if (next != m_finger) {
+        m_finger = next;
+        m_input.feed({engine::Input::FingerEvent::Kind::Move, kFingerId, next, false});
+    }
+}
+
+float AutoPlayer::chooseLane(const PlayerBall& ball) const {
+    const glm::vec3 b = ball.transform().position();
+    const float r = ball.transform().localScale().y / 2;
+    const GameConfig* config = Numbes::Config(m_world);
+    const float maxX = config ? config->RoadMaxX - r : 4.0f;
+    const int num = ball.Num;
+
+    std::vector<Footprint> support, traps;
+    struct Target {
+        float x, dz, reach;
+        bool wanted;
+    };
+    std::vector<Target> balls;
+    GamePlay* play = GamePlay::Instance();
+    engine::GameObject& level = play->Level->gameObject();
+    for (engine::BoxCollider* box : level.getComponentsInChildren<engine::BoxCollider>()) {
+        if (box->isTrigger()) continue;
+        Footprint f = footprintOf(box->gameObject());
+        if (f.z1 < b.z - 1 || f.z0 > b.z + kLookAhead) continue;
+        if (box->gameObject().getComponent<Trap>()) {
+            traps.push_back(f);
+        } else if (std::abs(f.top - (b.y - r)) < 0.6f) {
+            support.push_back(f);
+        }
+    }
+    for (Numbes* n : level.getComponentsInChildren<Numbes>()) {
+        if (n->IsDestroy) continue;
+        const glm::vec3 q = n->transform().position();
+        const float dz = q.z - b.z;
+        if (dz < 0.3f || dz > kLookAhead) continue;
+        balls.push_back({q.x, dz, r + n->Scale() / 2, n->_index == num && !n->IsSplited && num < 2048});
+    }
+
+    float best = b.x, bestScore = -1e9f;
+    for (float x = -maxX; x <= maxX + 1e-3f; x += kLaneStep) {
+        float score = -0.4f * std::abs(x - b.x);
+        // The water: where some lane has road ahead, a lane without it is a fall.
+        for (float dz : {0.8f, 2.0f, 4.0f, 7.0f}) {
+            const float z = b.z + dz;
+            bool anyRoad = false, here = false;
+            for (const Footprint& f : support) {
+                if (z < f.z0 || z > f.z1) continue;
+                anyRoad = true;
+                if (x > f.x0 + 0.2f && x < f.x1 - 0.2f) here = true;
+            }
+            if (anyRoad && !here) score -= 200.0f / (1.0f + dz * 0.3f);
+        }
+        for (const Footprint& t : traps) {
+            const float dz = std::max(0.0f, t.z0 - b.z);
+            if (t.z1 < b.z - r || dz > 14.0f) continue;
+            if (x + r * 0.9f > t.x0 && x - r * 0.9f < t.x1) score -= (num <= 2 ? 300.0f : 120.0f) / (1.0f + dz * 0.1f);
+        }
+        for (const Target& t : balls) {
+            if (std::abs(x - t.x) > t.reach - 0.15f) continue;
+            score += t.wanted ? 60.0f / (1.0f + t.dz * 0.12f) : -(t.dz < 16.0f ? 20.0f / (1.0f + t.dz * 0.2f) : 0.0f);
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = x;
+        }
+    }
+    return best;
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+// The playing bot (--autoplay): it steers the ball through the real input path, with one simulated
+// finger that it presses on the run's touch surface and drags sideways as a player would. Every
+// frame it looks ahead along the road at the number balls, traps and road edges, picks the lane
+// that leads to balls of the ball's own value and away from traps, other values and the water,
+// and moves the finger towards it. `skill` (0…1) adds a human reaction delay (up to 0.3 s at 0)
+// and aim noise (up to 0.6 u at 0); at 1 the bot is exact.
+
+#include <cstdint>
+#include <deque>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/core/System.h"
+
+namespace engine {
+class Camera;
+class Input;
+class World;
+}  // namespace engine
+
+class PlayerBall;
+
+namespace app {
+
+class AutoPlayer : public engine::System {
+public:
+    /// Registers itself with `world`; `seed` drives the noise of a skill below 1.
+    AutoPlayer(engine::World& world, engine::Input& input, float skill, std::uint32_t seed);
+    ~AutoPlayer() override;
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    /// Decides this frame's finger movement and feeds it to the input before the input reads it.
+    void frameStart() override;
+    /// After a scenario (−100), before the input (−50).
+    int order() const override { return -80; }
+
+    /// The lane (world x) the bot aims at now, for tests and tools.
+    float aim() const { return m_aim; }
+
+private:
+    float chooseLane(const PlayerBall& ball) const;
+    void press(const glm::vec2& at);
+    void lift();
+
+    engine::World& m_world;
+    engine::Input& m_input;
+    float m_skill;
+    engine::Random m_random;
+    std::deque<float> m_delayed;  // lanes chosen in the last frames, oldest first (reaction delay)
+    float m_noise = 0.0f;         // aim offset, drawn anew twice a second
+    int m_noiseFrames = 0;
+    bool m_down = false;
+    glm::vec2 m_finger{0.0f};
+    float m_aim = 0.0f;
+};
+
+}  // namespace app
