@@ -4,7 +4,9 @@
 // game code of that frame. The ad manager registers the system for as long as it lives.
 
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -25,3 +27,24 @@ private:
     static std::mutex& mutex();
     static std::vector<std::function<void()>>& queue();
 };
+
+/// Runs `event` now when called on the main thread, else queues it for the main loop.
+inline void runOnMainThread(std::thread::id mainThread, std::function<void()> event) {
+    if (std::this_thread::get_id() == mainThread) {
+        event();
+    } else {
+        AdEventQueue::post(std::move(event));
+    }
+}
+
+/// Wraps an SDK event handler of an adapter so that it runs on the main thread (an event raised on
+/// another thread goes through the queue) and not at all once the adapter is gone. `handler` is
+/// called as handler(adapter, args...).
+template <class... Args, class T, class F>
+std::function<void(Args...)> onMainThread(std::weak_ptr<T> owner, std::thread::id mainThread, F handler) {
+    return [owner, handler, mainThread](Args... args) {
+        runOnMainThread(mainThread, [owner, handler, args...] {
+            if (auto me = owner.lock()) handler(*me, args...);
+        });
+    };
+}

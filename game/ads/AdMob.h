@@ -91,16 +91,7 @@ private:
     /// thread go through the hand-over queue), and not at all once this adapter is gone.
     template <class... Args, class F>
     std::function<void(Args...)> onMain(F handler) {
-        std::weak_ptr<AdMob> self = weak_from_this();
-        return [self, handler, mainThread = m_mainThread](Args... args) {
-            auto run = [self, handler, args...] {
-                if (auto me = self.lock()) handler(*me, args...);
-            };
-            if (std::this_thread::get_id() == mainThread)
-                run();
-            else
-                AdEventQueue::post(run);
-        };
+        return onMainThread<Args...>(std::weak_ptr<AdMob>(weak_from_this()), m_mainThread, handler);
     }
     void attachBannerHandlers(const std::shared_ptr<services::AdmobBannerView>& view, int idIdx);
     void attachRewardHandlers(const std::shared_ptr<services::AdmobRewardedAd>& ad, AdPlacement placement, int slot);

@@ -45,10 +45,7 @@ void Admob_BigBanner::RequestBanner() {
                 auto me = self.lock();
                 if (me && view.lock() && view.lock() == me->bannerView) ((*me).*handler)(args...);
             };
-            if (std::this_thread::get_id() == mainThread)
-                run();
-            else
-                AdEventQueue::post(run);
+            runOnMainThread(mainThread, run);
         };
     };
     bannerView->OnAdLoaded = onMain(&Admob_BigBanner::HandleAdLoaded);

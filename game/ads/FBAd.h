@@ -67,16 +67,7 @@ private:
     bool isAndroid() const;
     template <class... Args, class F>
     std::function<void(Args...)> onMain(F handler) {
-        std::weak_ptr<FBAd> self = weak_from_this();
-        return [self, handler, mainThread = m_mainThread](Args... args) {
-            auto run = [self, handler, args...] {
-                if (auto me = self.lock()) handler(*me, args...);
-            };
-            if (std::this_thread::get_id() == mainThread)
-                run();
-            else
-                AdEventQueue::post(run);
-        };
+        return onMainThread<Args...>(std::weak_ptr<FBAd>(weak_from_this()), m_mainThread, handler);
     }
 
     std::thread::id m_mainThread;

@@ -170,20 +170,14 @@ void UnityAd::OnUnityAdsDidStart(const std::string& placementId) {
         if (placementId == me->placementId_video && me->m_interstitialTask) me->m_interstitialTask->ReportActivity();
         if (me->IsRewardPlacementId(placementId) && me->m_rewardedTask) me->m_rewardedTask->ReportActivity();
     };
-    if (std::this_thread::get_id() == m_mainThread)
-        run();
-    else
-        AdEventQueue::post(run);
+    runOnMainThread(m_mainThread, run);
 }
 
 void UnityAd::OnUnityAdsDidFinish(const std::string& placementId, services::UnityAdsShowResult result) {
     auto run = [self = weak_from_this(), placementId, result] {
         if (auto me = self.lock()) me->HandleDidFinish(placementId, result);
     };
-    if (std::this_thread::get_id() == m_mainThread)
-        run();
-    else
-        AdEventQueue::post(run);
+    runOnMainThread(m_mainThread, run);
 }
 
 void UnityAd::HandleDidFinish(const std::string& placementId, services::UnityAdsShowResult result) {
