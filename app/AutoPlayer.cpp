@@ -28,12 +28,7 @@ constexpr float kLaneStep = 0.25f;        // u between the lanes compared
 constexpr float kLookAhead = 30.0f;       // u of road looked at
 constexpr float kMaxStepPerFrame = 0.3f;  // u the finger moves the ball in one frame at most
 
-// A box's footprint in world x and z and its top.
-struct Footprint {
-    float x0, x1, z0, z1, top;
-};
-
-Footprint footprintOf(const engine::GameObject& o) {
+AutoPlayer::Footprint footprintOf(const engine::GameObject& o) {
     const glm::vec3 p = o.transform().position();
     const glm::vec3 s = o.transform().lossyScale();
     return {p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, p.y + s.y / 2};
@@ -89,6 +84,7 @@ void AutoPlayer::frameStart() {
     }
 
     // The lane chosen now is acted on after the reaction delay.
+    survey(play->Level->gameObject());
     m_delayed.push_back(chooseLane(*ball));
     const auto delayFrames = static_cast<size_t>(std::lround((1.0f - m_skill) * 18.0f));
     while (m_delayed.size() > delayFrames + 1)
@@ -119,6 +115,24 @@ void AutoPlayer::frameStart() {
     }
 }
 
+void AutoPlayer::survey(const engine::GameObject& level) {
+    if (level.id() != m_surveyed) {
+        m_surveyed = level.id();
+        m_support.clear();
+        m_traps.clear();
+        for (engine::BoxCollider* box : level.getComponentsInChildren<engine::BoxCollider>()) {
+            if (box->isTrigger()) continue;
+            (box->gameObject().getComponent<Trap>() ? m_traps : m_support).push_back(footprintOf(box->gameObject()));
+        }
+        m_ballsAge = 1000;
+    }
+    if (++m_ballsAge < 10) return;
+    m_ballsAge = 0;
+    m_balls.clear();
+    for (Numbes* n : level.getComponentsInChildren<Numbes>())
+        m_balls.emplace_back(n);
+}
+
 float AutoPlayer::chooseLane(const PlayerBall& ball) const {
     const glm::vec3 b = ball.transform().position();
     const float r = ball.transform().localScale().y / 2;
@@ -127,25 +141,20 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) const {
     const int num = ball.Num;
 
     std::vector<Footprint> support, traps;
+    for (const Footprint& f : m_support) {
+        if (f.z1 >= b.z - 1 && f.z0 <= b.z + kLookAhead && std::abs(f.top - (b.y - r)) < 0.6f) support.push_back(f);
+    }
+    for (const Footprint& f : m_traps) {
+        if (f.z1 >= b.z - 1 && f.z0 <= b.z + kLookAhead) traps.push_back(f);
+    }
     struct Target {
         float x, dz, reach;
         bool wanted;
     };
     std::vector<Target> balls;
-    GamePlay* play = GamePlay::Instance();
-    engine::GameObject& level = play->Level->gameObject();
-    for (engine::BoxCollider* box : level.getComponentsInChildren<engine::BoxCollider>()) {
-        if (box->isTrigger()) continue;
-        Footprint f = footprintOf(box->gameObject());
-        if (f.z1 < b.z - 1 || f.z0 > b.z + kLookAhead) continue;
-        if (box->gameObject().getComponent<Trap>()) {
-            traps.push_back(f);
-        } else if (std::abs(f.top - (b.y - r)) < 0.6f) {
-            support.push_back(f);
-        }
-    }
-    for (Numbes* n : level.getComponentsInChildren<Numbes>()) {
-        if (n->IsDestroy) continue;
+    for (const engine::ComponentRef<Numbes>& ref : m_balls) {
+        Numbes* n = ref.get();
+        if (!n || n->IsDestroy || !n->gameObject().activeInHierarchy()) continue;
         const glm::vec3 q = n->transform().position();
         const float dz = q.z - b.z;
         if (dz < 0.3f || dz > kLookAhead) continue;

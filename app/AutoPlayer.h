@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ObjectId.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
 #include "engine/core/System.h"
 
@@ -20,6 +23,7 @@ class Input;
 class World;
 }  // namespace engine
 
+class Numbes;
 class PlayerBall;
 
 namespace app {
@@ -40,7 +44,15 @@ public:
     /// The lane (world x) the bot aims at now, for tests and tools.
     float aim() const { return m_aim; }
 
+    /// A box's footprint in world x and z and the height of its top.
+    struct Footprint {
+        float x0, x1, z0, z1, top;
+    };
+
 private:
+    /// Reads the level's road pieces and traps once per level, its number balls every few frames
+    /// (merges and splits make new ones).
+    void survey(const engine::GameObject& level);
     float chooseLane(const PlayerBall& ball) const;
     void press(const glm::vec2& at);
     void lift();
@@ -55,6 +67,10 @@ private:
     bool m_down = false;
     glm::vec2 m_finger{0.0f};
     float m_aim = 0.0f;
+    engine::ObjectId m_surveyed;  // the level the lists below describe
+    int m_ballsAge = 0;           // frames since the number balls were listed
+    std::vector<Footprint> m_support, m_traps;
+    std::vector<engine::ComponentRef<Numbes>> m_balls;
 };
 
 }  // namespace app

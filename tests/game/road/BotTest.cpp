@@ -1,5 +1,5 @@
 // The playing bot on the shipped levels: it steers through the real input path (one finger fed to
-// the input) and wins every level, taking more than a ball left to roll would.
+// the input) and wins every level, from level 10 on with 64 or more.
 
 #include <filesystem>
 #include <string>
@@ -23,6 +23,7 @@ TEST_P(BotLevel, TheExactBotWinsTheLevel) {
     ASSERT_TRUE(
         s.runUntil([&] { return !s.events("ball", "hole").empty() || !s.events("state", "Result").empty(); }, 4000));
     ASSERT_FALSE(s.events("ball", "hole").empty()) << "lost: " << s.events().back().event;
+    if (GetParam() >= 10) EXPECT_GE(s.events("ball", "hole").front().num, 64);
     std::printf("level %d: hole at %d, %zu merges, %zu splits\n", GetParam(), s.events("ball", "hole").front().num,
                 s.events("ball", "merge").size(), s.events("ball", "split").size());
 }
