@@ -23,7 +23,9 @@ TEST_P(BotLevel, TheExactBotWinsTheLevel) {
     ASSERT_TRUE(
         s.runUntil([&] { return !s.events("ball", "hole").empty() || !s.events("state", "Result").empty(); }, 4000));
     ASSERT_FALSE(s.events("ball", "hole").empty()) << "lost: " << s.events().back().event;
-    if (GetParam() >= 10) EXPECT_GE(s.events("ball", "hole").front().num, 64);
+    if (GetParam() >= 10) {
+        EXPECT_GE(s.events("ball", "hole").front().num, 64);
+    }
     std::printf("level %d: hole at %d, %zu merges, %zu splits\n", GetParam(), s.events("ball", "hole").front().num,
                 s.events("ball", "merge").size(), s.events("ball", "split").size());
 }
