@@ -59,7 +59,7 @@ public:
 class SkipFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        w.emplace(3);  // the button may show from level 3 on
+        w.emplace(startLevel());
         savedFactories = Ads::AdapterFactories();
         Ads::AdapterFactories() = {[this] {
             network = std::make_shared<SkipVideoNetwork>();
@@ -115,12 +115,20 @@ protected:
         return w->world().time().gameTime() - t0;
     }
 
+    /// The profile's level; the button may show from level 3 on.
+    virtual int startLevel() const { return 3; }
+
     std::vector<Ads::AdapterFactory> savedFactories;
     std::shared_ptr<SkipVideoNetwork> network;
     std::optional<ControllerWorld> w;
     std::unique_ptr<engine::UiSystem> ui;
     Ads* ads = nullptr;
     int pointerHandler = -1;
+};
+
+class SkipFlowOnLevelTwo : public SkipFlow {
+protected:
+    int startLevel() const override { return 2; }
 };
 
 }  // namespace
@@ -219,4 +227,12 @@ TEST_F(SkipFlow, AVideoClosedEarlySkipsNothingAndTheButtonWaitsTwoSeconds) {
     EXPECT_GT(shownAfter, 2.0);
     EXPECT_LT(shownAfter, 2.6);
     EXPECT_TRUE(button().activeSelf());
+}
+
+TEST_F(SkipFlowOnLevelTwo, TheButtonStaysHiddenThoughAVideoIsReady) {
+    network->ready = true;
+    button().setActive(true);  // whatever the scene showed, the next poll hides it
+    w->seconds(3.0);
+    EXPECT_FALSE(button().activeSelf());
+    EXPECT_TRUE(network->askedPlacements.empty()) << "readiness is asked only from level 3 on";
 }
