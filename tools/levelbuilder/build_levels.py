@@ -161,9 +161,10 @@ class Level:
             hid = f"hole{k}"
             refs.append({"ref": hid, "component": "GoalHole"})
             holes.append({"id": hid, "name": f"Hole_{k}", "position": vec(0, 0, 5.0 + 5.0 * k),
-                          "components": [{"type": "GoalHole", "fields": {"number": v}}],
+                          "components": [{"type": "GoalHole", "fields": {
+                              "number": v, "bottomCollider": {"ref": f"{hid}floor", "component": "BoxCollider"}}}],
                           "children": [
-                              {"name": "Floor", "position": vec(0, -0.8, 0), "scale": vec(4, 0.5, 4),
+                              {"id": f"{hid}floor", "name": "Floor", "position": vec(0, -0.8, 0), "scale": vec(4, 0.5, 4),
                                "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]
                                + mesh("RoundedBox", HOLE)},
                               {"name": "Rim", "position": vec(0, -0.3, 2.4), "scale": vec(6, 0.6, 0.8),
