@@ -30,7 +30,7 @@ TEST_P(BotLevel, TheExactBotWinsTheLevel) {
                 s.events("ball", "merge").size(), s.events("ball", "split").size());
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstTen, BotLevel, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(All, BotLevel, ::testing::Range(1, 31));
 
 TEST(Bot, TheProgramsAutoplayRunWinsTheFirstLevelsTheSameWayTwiceAndSaysHowFastItRan) {
     const auto dir = std::filesystem::temp_directory_path() / "twofold-road-autoplay";
