@@ -177,7 +177,7 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) const {
         }
         for (const Footprint& t : traps) {
             const float dz = std::max(0.0f, t.z0 - b.z);
-            if (t.z1 < b.z - r || dz > 14.0f) continue;
+            if (t.z1 < b.z - r || dz > 6.0f) continue;  // a trap further on is dodged in time
             if (x + r * 0.9f > t.x0 && x - r * 0.9f < t.x1) score -= (num <= 2 ? 300.0f : 120.0f) / (1.0f + dz * 0.1f);
         }
         for (const Target& t : balls) {
