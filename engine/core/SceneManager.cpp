@@ -42,6 +42,7 @@ bool SceneManager::unload(std::string_view name) {
 
 void SceneManager::unloadScene(Scene& scene) {
     scene.loaded = false;
+    m_world.structureChanged();
     for (GameObject* root : scene.roots)
         m_world.destroy(root);
     auto listeners = m_unloaded;

@@ -145,6 +145,7 @@ void Transform::setSiblingIndex(int index) {
         m_owner->world().setRootIndex(*m_owner, index);
         return;
     }
+    m_owner->world().structureChanged();
     auto& list = m_parent->m_children;
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));

@@ -133,6 +133,7 @@ Component* World::resolveComponent(ObjectId id) const {
 // ---------------------------------------------------------------- objects
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
+    ++m_structureVersion;
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* object = owned.get();
     allocateObject(std::move(owned));
@@ -174,6 +175,7 @@ void World::surviveSceneLoads(GameObject* object) {
 // ---------------------------------------------------------------- lifecycle
 
 void World::onAttached(Component& c) {
+    ++m_structureVersion;
     GameObject& o = c.gameObject();
     if (m_suspendHooks > 0 || !o.activeInHierarchy()) return;
     o.m_everActive = true;
@@ -257,6 +259,7 @@ void World::deactivateTree(GameObject& object) {
 
 void World::setObjectActive(GameObject& object, bool active) {
     if (object.m_activeSelf == active) return;
+    ++m_structureVersion;
     bool was = object.activeInHierarchy();
     object.m_activeSelf = active;
     if (m_suspendHooks > 0) return;
@@ -307,6 +310,7 @@ void World::flushDestroyed() {
 }
 
 void World::destroyNow(GameObject& object) {
+    ++m_structureVersion;
     // Gather the tree first (parent before children), run every hook while all of it still
     // exists, then unlink and free.
     std::vector<GameObject*> tree;
@@ -360,6 +364,7 @@ void World::destroyNow(GameObject& object) {
 }
 
 void World::destroyComponentNow(Component& c) {
+    ++m_structureVersion;
     GameObject& o = c.gameObject();
     disableComponent(c);
     m_routines.stopAll(c.id());
@@ -379,6 +384,7 @@ void World::destroyComponentNow(Component& c) {
 // ---------------------------------------------------------------- hierarchy
 
 void World::addRoot(GameObject& object, std::uint32_t scene) {
+    ++m_structureVersion;
     Scene* s = sceneById(scene);
     if (!s) s = activeScene();
     setSceneOfTree(object, s->id);
@@ -386,6 +392,7 @@ void World::addRoot(GameObject& object, std::uint32_t scene) {
 }
 
 void World::removeRoot(GameObject& object) {
+    ++m_structureVersion;
     if (Scene* s = sceneById(object.m_scene)) std::erase(s->roots, &object);
 }
 
@@ -396,6 +403,7 @@ void World::setSceneOfTree(GameObject& object, std::uint32_t scene) {
 }
 
 void World::reparent(GameObject& object, GameObject* newParent) {
+    ++m_structureVersion;
     bool was = object.activeInHierarchy();
     if (object.m_transform.m_parent) {
         object.m_transform.detachFromParent();
@@ -424,6 +432,7 @@ int World::rootIndex(const GameObject& object) const {
 }
 
 void World::setRootIndex(GameObject& object, int index) {
+    ++m_structureVersion;
     Scene* s = sceneById(object.m_scene);
     if (!s) return;
     std::erase(s->roots, &object);
@@ -432,6 +441,23 @@ void World::setRootIndex(GameObject& object, int index) {
 }
 
 // ---------------------------------------------------------------- look-ups
+
+const std::vector<Component*>& World::componentsOfType(const std::type_info& type, bool includeInactive,
+                                                       bool (*cast)(Component*)) const {
+    TypeLookup& entry = m_typeLookups[{std::type_index(type), includeInactive}];
+    if (entry.version == m_structureVersion) return entry.components;
+    entry.components.clear();
+    for (GameObject* root : allRoots()) {
+        root->visit(includeInactive, [&](const GameObject& o) {
+            for (const auto& c : o.m_components) {
+                if (!c->m_destroyed && cast(c.get())) entry.components.push_back(c.get());
+            }
+            return true;
+        });
+    }
+    entry.version = m_structureVersion;
+    return entry.components;
+}
 
 std::vector<GameObject*> World::allRoots() const {
     std::vector<GameObject*> out;
@@ -495,6 +521,7 @@ GameObject* World::instantiate(std::string_view templatePath, GameObject* parent
 }
 
 Scene& World::createScene(std::string name) {
+    ++m_structureVersion;
     auto s = std::make_unique<Scene>();
     s->id = m_nextSceneId++;
     s->name = std::move(name);
@@ -511,9 +538,10 @@ Scene* World::sceneById(std::uint32_t id) const {
 
 void World::dropUnloadedScenes() {
     // Scene records are only dropped once empty, so no object ever points at a freed scene.
-    std::erase_if(m_sceneList, [&](const std::unique_ptr<Scene>& s) {
+    size_t dropped = std::erase_if(m_sceneList, [&](const std::unique_ptr<Scene>& s) {
         return !s->loaded && s->roots.empty() && s->id != m_activeScene;
     });
+    if (dropped) ++m_structureVersion;
 }
 
 Scene& World::persistentScene() {
@@ -527,11 +555,26 @@ Scene& World::persistentScene() {
 // ---------------------------------------------------------------- frame loop
 
 void World::addSystem(System* system) {
+    m_systemLookups.clear();
     m_systems.push_back(system);
     std::stable_sort(m_systems.begin(), m_systems.end(), [](System* a, System* b) { return a->order() < b->order(); });
 }
 
-void World::removeSystem(System* system) { std::erase(m_systems, system); }
+void World::removeSystem(System* system) {
+    std::erase(m_systems, system);
+    m_systemLookups.clear();
+}
+
+System* World::systemOfType(const std::type_info& type, System* (*cast)(System*)) const {
+    auto it = m_systemLookups.find(std::type_index(type));
+    if (it != m_systemLookups.end()) return it->second;
+    System* found = nullptr;
+    for (System* s : m_systems) {
+        if ((found = cast(s))) break;
+    }
+    m_systemLookups[std::type_index(type)] = found;
+    return found;
+}
 
 void World::runFrame(double realSeconds) {
     Time& t = m_time;

@@ -9,9 +9,13 @@
 // One World runs at a time; weak handles resolve against World::current().
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AssetDatabase.h"
@@ -68,20 +72,23 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        for (GameObject* root : allRoots()) {
-            if (T* t = root->getComponentInChildren<T>(includeInactive)) return t;
-        }
-        return nullptr;
+        const std::vector<Component*>& found = componentsOfType(typeid(T), includeInactive, &castTo<T>);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        const std::vector<Component*>& found = componentsOfType(typeid(T), includeInactive, &castTo<T>);
         std::vector<T*> out;
-        for (GameObject* root : allRoots()) {
-            for (T* t : root->getComponentsInChildren<T>(includeInactive))
-                out.push_back(t);
-        }
+        out.reserve(found.size());
+        for (Component* c : found)
+            out.push_back(static_cast<T*>(c));
         return out;
     }
+    /// Changes whenever objects or components come or go, change activity or move in the
+    /// hierarchy; look-ups by type are cached against it.
+    std::uint64_t structureVersion() const { return m_structureVersion; }
+    /// Tells the look-up caches that the hierarchy changed (scene loads and unloads).
+    void structureChanged() { ++m_structureVersion; }
     /// Roots of every loaded scene: the scenes in load order, each root in order.
     std::vector<GameObject*> allRoots() const;
 
@@ -110,10 +117,7 @@ public:
     /// The registered system of type T (physics, tweens, cameras), or nullptr.
     template <class T>
     T* findSystem() const {
-        for (System* s : m_systems) {
-            if (T* t = dynamic_cast<T*>(s)) return t;
-        }
-        return nullptr;
+        return static_cast<T*>(systemOfType(typeid(T), &castSystemTo<T>));
     }
     /// Destroys every object now, with its disable and destroy hooks, while the systems the
     /// components use (physics, tweens, sound) are still there. The owner of the systems calls it
@@ -140,6 +144,25 @@ private:
     friend class Component;
     friend class Transform;
     friend class TemplateInstantiator;
+
+    /// Every component that is a T, in hierarchy order, cached until the structure changes.
+    /// `cast` tells whether a component is a T (a dynamic_cast, done once per change).
+    const std::vector<Component*>& componentsOfType(const std::type_info& type, bool includeInactive,
+                                                    bool (*cast)(Component*)) const;
+    template <class T>
+    static bool castTo(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
+    System* systemOfType(const std::type_info& type, System* (*cast)(System*)) const;
+    template <class T>
+    static System* castSystemTo(System* s) {
+        T* t = dynamic_cast<T*>(s);
+        return t ? static_cast<System*>(t) : nullptr;
+    }
+    struct TypeLookup {
+        std::uint64_t version = 0;
+        std::vector<Component*> components;
+    };
 
     struct ObjectSlot {
         std::unique_ptr<GameObject> object;
@@ -208,6 +231,9 @@ private:
     std::uint32_t m_persistentScene = 0;
 
     std::vector<System*> m_systems;
+    std::uint64_t m_structureVersion = 1;
+    mutable std::map<std::pair<std::type_index, bool>, TypeLookup> m_typeLookups;
+    mutable std::map<std::type_index, System*> m_systemLookups;  // cleared when systems come or go
     bool m_appPaused = false;
     bool m_tearingDown = false;
 };

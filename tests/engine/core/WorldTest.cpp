@@ -237,3 +237,28 @@ TEST(World, EnablingDuringAFrameStartsNextFrame) {
     ctx.frames(1);
     EXPECT_EQ(journal[4], "r.start");
 }
+
+TEST(World, LookUpsByTypeFollowEveryChangeOfTheHierarchy) {
+    SceneTestContext ctx;
+    engine::World& w = ctx.world();
+    GameObject* a = w.createObject("A");
+    a->addComponent<Spinner>();
+    EXPECT_EQ(w.findObjectsOfType<Spinner>().size(), 1u);  // the look-up is cached from here on
+    GameObject* b = w.createObject("B");
+    auto* spinB = b->addComponent<Spinner>();
+    EXPECT_EQ(w.findObjectsOfType<Spinner>().size(), 2u);
+    b->setActive(false);
+    EXPECT_EQ(w.findObjectsOfType<Spinner>().size(), 1u);
+    EXPECT_EQ(w.findObjectsOfType<Spinner>(true).size(), 2u);
+    b->setActive(true);
+    b->transform().setParent(&a->transform());
+    a->transform().setSiblingIndex(0);
+    EXPECT_EQ(w.findObjectsOfType<Spinner>()[1], spinB);  // hierarchy order: A, then its child B
+    w.destroy(spinB);
+    ctx.frames(1);
+    EXPECT_EQ(w.findObjectsOfType<Spinner>().size(), 1u);
+    w.destroy(a);
+    ctx.frames(1);
+    EXPECT_TRUE(w.findObjectsOfType<Spinner>().empty());
+    EXPECT_EQ(w.findObjectOfType<Spinner>(), nullptr);
+}
