@@ -171,18 +171,20 @@ TEST(GamePlay, AFallShowsTheFallCameraThenTheSoundThenRestarts) {
 
 TEST(GamePlay, PastTheCatalogueARandomLaterEntryIsKeptOnRestartAndDrawnAnewAfterAWin) {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
-        ControllerWorld w(6, seed);
+        // Thirty levels in the catalogue: level 31 is the first past the end, and the draw is
+        // from the third entry to the last (index 2 … 29).
+        ControllerWorld w(31, seed);
         int first = w.lastLevelIndex();
         EXPECT_GE(first, 2) << seed;
-        EXPECT_LE(first, 4) << seed;
+        EXPECT_LE(first, 29) << seed;
         w.play().GameFail();
         w.frames(3);
         EXPECT_EQ(w.lastLevelIndex(), first) << seed;
         w.play().GameSuccess();
         w.seconds(4.0);
-        EXPECT_EQ(w.play().CurrentLevel, 7);
+        EXPECT_EQ(w.play().CurrentLevel, 32);
         EXPECT_GE(w.lastLevelIndex(), 2) << seed;
-        EXPECT_LE(w.lastLevelIndex(), 4) << seed;
+        EXPECT_LE(w.lastLevelIndex(), 29) << seed;
     }
 }
 
