@@ -1,11 +1,15 @@
 // The game controller in the real main scene: start-up, level choice, themes, the closing
 // sequences of a won and a lost run with their waits, presses, and the camera switch.
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/gameplay/Ball.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Level.h"
 #include "game/profile/Game.h"
@@ -167,6 +171,25 @@ TEST(GamePlay, AFallShowsTheFallCameraThenTheSoundThenRestarts) {
     EXPECT_NEAR(levels[0].t - fail[0].t, 0.7, 0.02);
     EXPECT_EQ(play.CMDefault->priority, 10);
     EXPECT_FALSE(play.IsFallDead);
+}
+
+TEST(GamePlay, EveryNumberBallFloatingInTheWaterShowsAboveTheMainSceneWaterSurface) {
+    // A ball in the water rests with its centre at FallDeadCameraMinY - 0.2 x scale; the sphere's
+    // radius is half its scale. The surface must lie between its centre and its top for every size.
+    ControllerWorld w(1);
+    GamePlay& play = w.play();
+    ASSERT_TRUE(play.Water.get());
+    ASSERT_TRUE(play.GameConfig.get());
+    float surface = play.Water->transform().position().y;
+    float minY = play.GameConfig->FallDeadCameraMinY;
+    ASSERT_FALSE(play.GameConfig->BallTemplates.empty());
+    for (const engine::TemplateRef& tpl : play.GameConfig->BallTemplates) {
+        std::optional<Ball::Look> look = Ball::LookOf(w.world().assets(), tpl);
+        ASSERT_TRUE(look.has_value());
+        float centre = minY - 0.2f * look->scale;
+        EXPECT_LT(centre, surface) << look->scale;
+        EXPECT_GT(centre + 0.5f * look->scale, surface) << look->scale;
+    }
 }
 
 TEST(GamePlay, PastTheCatalogueARandomLaterEntryIsKeptOnRestartAndDrawnAnewAfterAWin) {
