@@ -39,11 +39,11 @@ std::vector<int> nums(const std::vector<Event>& events) {
 
 // A row of number balls 2, 4, … 1024 on the centre line: the player ball takes every one.
 LevelSpec chainTo2048() {
-    LevelSpec spec;
-    spec.road(-5, 95).player(0, 0).deadLine(-20, 200);
+    LevelSpec level;
+    level.road(-5, 95).player(0, 0).deadLine(-20, 200);
     for (int k = 0; k < 10; ++k)
-        spec.ball(2 << k, 0, 8.0f + 7.0f * static_cast<float>(k));
-    return spec;
+        level.ball(2 << k, 0, 8.0f + 7.0f * static_cast<float>(k));
+    return level;
 }
 
 }  // namespace
@@ -62,9 +62,9 @@ TEST(PlayerBall, RollsOffByItselfOnceItTouchesTheRoad) {
 
 TEST(PlayerBall, MergesAtEveryValueUpTo2048AndNotBeyond) {
     RoadScene s;
-    LevelSpec spec = chainTo2048();
-    spec.ball(2048, 0, 82).goal(200);  // the goal far away only carries the wall
-    s.load(spec);
+    LevelSpec level = chainTo2048();
+    level.ball(2048, 0, 82).goal(200);  // the goal far away only carries the wall
+    s.load(level);
     ASSERT_TRUE(s.runUntil([&] { return ballPos(s).z > 86.0f; }, 1200)) << "z " << ballPos(s).z;
 
     EXPECT_EQ(nums(s.events("ball", "merge")), (std::vector<int>{4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048}));
@@ -195,9 +195,9 @@ TEST(PlayerBall, GoalRunAtValue2HopsStraightIntoHole0) {
 
 TEST(PlayerBall, GoalRunAt2048HopsOverSpots0And4And8IntoHole10) {
     RoadScene s(slowGoalConfig());
-    LevelSpec spec = chainTo2048();
-    spec.goal(92);
-    s.load(spec);
+    LevelSpec level = chainTo2048();
+    level.goal(92);
+    s.load(level);
     std::vector<float> ends = hopEnds(s);
     ASSERT_EQ(s.ball().Num, 2048);
     ASSERT_EQ(ends.size(), 3u);
