@@ -9,6 +9,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/TraceRecord.h"
 #include "engine/storage/SqliteStatement.h"
+#include "engine/storage/UtcStamp.h"
 
 namespace engine {
 namespace {
@@ -26,15 +27,6 @@ constexpr int kBusyTimeoutMs = 250;
 constexpr int kOpenBusyTimeoutMs = 1000;
 
 PreferenceStore* g_instance = nullptr;
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
 
 std::string quotedKey(std::string_view key) {
     std::string out;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/SqliteStatement.h"
+#include "engine/storage/UtcStamp.h"
 
 namespace services {
 namespace {
@@ -19,15 +20,6 @@ constexpr const char* kCreateTable =
 // The report may read the file while a game writes it.
 constexpr int kBusyTimeoutMs = 1000;
 
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 }  // namespace
 
 std::unique_ptr<AnalyticsEventStore> AnalyticsEventStore::open(const std::filesystem::path& dataDir) {
@@ -38,7 +30,7 @@ std::unique_ptr<AnalyticsEventStore> AnalyticsEventStore::open(const std::filesy
     if (store->openFile(false)) return store;
 
     std::filesystem::path aside = store->m_path;
-    aside += ".corrupt-" + utcStamp();
+    aside += ".corrupt-" + engine::utcStamp();
     engine::Log::error("analytics event store: " + store->m_path.string() + " cannot be used (" + store->m_failure +
                        "); moved aside to " + aside.filename().string() + " and starting a fresh one");
     std::filesystem::rename(store->m_path, aside, ec);
