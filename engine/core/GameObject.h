@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Transform.h"
 
@@ -65,7 +66,7 @@ public:
     T* getComponent() const {
         for (const auto& c : m_components) {
             if (c->m_destroyed) continue;
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::componentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -74,7 +75,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : m_components) {
             if (c->m_destroyed) continue;
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::componentCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }

@@ -5,6 +5,7 @@
 
 #include <cassert>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/ObjectId.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ public:
     /// The component, or nullptr once it (or its object) is gone, or if it is not a T.
     T* get() const {
         Component* c = detail::resolveComponent(m_id);
-        return c ? dynamic_cast<T*>(c) : nullptr;
+        return detail::componentCast<T>(c);
     }
     bool alive() const { return get() != nullptr; }
     explicit operator bool() const { return alive(); }

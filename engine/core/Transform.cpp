@@ -12,7 +12,7 @@
 namespace engine {
 
 glm::vec3 Transform::localEulerAngles() const { return quatToEuler(m_localRotation); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = eulerToQuat(degrees); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), m_localPosition);
@@ -20,14 +20,29 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, m_localScale);
 }
 
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = localMatrix();
-    for (const Transform* p = m_parent; p; p = p->m_parent)
-        m = p->localMatrix() * m;
-    return m;
+const glm::mat4& Transform::localToWorld() const {
+    if (m_worldStale) {
+        m_world = m_parent ? m_parent->localToWorld() * localMatrix() : localMatrix();
+        m_worldStale = false;
+        m_inverseStale = true;
+    }
+    return m_world;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+const glm::mat4& Transform::worldToLocal() const {
+    const glm::mat4& world = localToWorld();
+    if (m_inverseStale) {
+        m_worldInverse = glm::inverse(world);
+        m_inverseStale = false;
+    }
+    return m_worldInverse;
+}
+
+void Transform::invalidateTree() {
+    m_worldStale = true;
+    for (Transform* c : m_children)
+        c->invalidate();
+}
 
 glm::vec3 Transform::position() const {
     if (!m_parent) return m_localPosition;
@@ -36,10 +51,10 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& worldPosition) {
     if (!m_parent) {
-        m_localPosition = worldPosition;
+        setLocalPosition(worldPosition);
         return;
     }
-    m_localPosition = glm::vec3(m_parent->worldToLocal() * glm::vec4(worldPosition, 1.0f));
+    setLocalPosition(glm::vec3(m_parent->worldToLocal() * glm::vec4(worldPosition, 1.0f)));
 }
 
 glm::quat Transform::rotation() const {
@@ -51,10 +66,10 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& worldRotation) {
     if (!m_parent) {
-        m_localRotation = worldRotation;
+        setLocalRotation(worldRotation);
         return;
     }
-    m_localRotation = glm::normalize(glm::inverse(m_parent->rotation()) * worldRotation);
+    setLocalRotation(glm::normalize(glm::inverse(m_parent->rotation()) * worldRotation));
 }
 
 glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
@@ -84,7 +99,7 @@ glm::vec3 Transform::transformDirection(const glm::vec3& localDirection) const {
 void Transform::rotate(const glm::vec3& axis, float degrees, bool selfSpace) {
     glm::quat turn = angleAxis(degrees, axis);
     if (selfSpace) {
-        m_localRotation = glm::normalize(m_localRotation * turn);
+        setLocalRotation(glm::normalize(m_localRotation * turn));
     } else {
         setRotation(glm::normalize(turn * rotation()));
     }
@@ -108,6 +123,13 @@ void Transform::detachFromParent() {
     if (!m_parent) return;
     std::erase(m_parent->m_children, this);
     m_parent = nullptr;
+    invalidate();
+}
+
+void Transform::attachTo(Transform& parent) {
+    m_parent = &parent;
+    parent.m_children.push_back(this);
+    invalidate();
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorld) {
@@ -124,8 +146,10 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
         setPosition(pos);
         setRotation(rot);
         glm::vec3 parentScale = m_parent ? m_parent->lossyScale() : glm::vec3(1.0f);
+        glm::vec3 local;
         for (int i = 0; i < 3; ++i)
-            m_localScale[i] = parentScale[i] != 0.0f ? scale[i] / parentScale[i] : scale[i];
+            local[i] = parentScale[i] != 0.0f ? scale[i] / parentScale[i] : scale[i];
+        setLocalScale(local);
     }
 }
 

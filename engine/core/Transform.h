@@ -22,11 +22,20 @@ public:
 
     // Local values (relative to the parent)
     const glm::vec3& localPosition() const { return m_localPosition; }
-    void setLocalPosition(const glm::vec3& p) { m_localPosition = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        m_localPosition = p;
+        invalidate();
+    }
     const glm::quat& localRotation() const { return m_localRotation; }
-    void setLocalRotation(const glm::quat& q) { m_localRotation = q; }
+    void setLocalRotation(const glm::quat& q) {
+        m_localRotation = q;
+        invalidate();
+    }
     const glm::vec3& localScale() const { return m_localScale; }
-    void setLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void setLocalScale(const glm::vec3& s) {
+        m_localScale = s;
+        invalidate();
+    }
     /// Local rotation as Euler angles in degrees (see Math.h for the order).
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -48,8 +57,9 @@ public:
 
     // Matrices and point transforms
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorld() const;
-    glm::mat4 worldToLocal() const;
+    /// Kept until this transform or one above it changes.
+    const glm::mat4& localToWorld() const;
+    const glm::mat4& worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& localPoint) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& worldPoint) const;
     glm::vec3 transformDirection(const glm::vec3& localDirection) const;
@@ -77,6 +87,15 @@ public:
 private:
     friend class World;
     void detachFromParent();
+    /// Links under `parent` as its last child (the World keeps the scene bookkeeping).
+    void attachTo(Transform& parent);
+    /// The cached world matrices of this transform and everything under it are out of date.
+    /// A stale transform only has stale descendants (a child's matrix is built from its
+    /// parent's), so the walk stops at the first one already stale.
+    void invalidate() {
+        if (!m_worldStale) invalidateTree();
+    }
+    void invalidateTree();
 
     GameObject* m_owner;
     glm::vec3 m_localPosition{0.0f};
@@ -84,6 +103,10 @@ private:
     glm::vec3 m_localScale{1.0f};
     Transform* m_parent = nullptr;  // the hierarchy is owned structure: parents outlive the link
     std::vector<Transform*> m_children;
+    mutable glm::mat4 m_world{1.0f};
+    mutable glm::mat4 m_worldInverse{1.0f};
+    mutable bool m_worldStale = true;
+    mutable bool m_inverseStale = true;
 };
 
 }  // namespace engine

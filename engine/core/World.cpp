@@ -139,8 +139,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     allocateObject(std::move(owned));
     if (parent) {
         object->m_scene = parent->m_scene;
-        object->m_transform.m_parent = &parent->m_transform;
-        parent->m_transform.m_children.push_back(&object->m_transform);
+        object->m_transform.attachTo(parent->m_transform);
     } else {
         addRoot(*object, m_activeScene);
     }
@@ -411,8 +410,7 @@ void World::reparent(GameObject& object, GameObject* newParent) {
         removeRoot(object);
     }
     if (newParent) {
-        object.m_transform.m_parent = &newParent->m_transform;
-        newParent->m_transform.m_children.push_back(&object.m_transform);
+        object.m_transform.attachTo(newParent->m_transform);
         setSceneOfTree(object, newParent->m_scene);
     } else {
         Scene* keep = sceneById(object.m_scene);

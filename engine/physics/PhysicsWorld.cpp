@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
@@ -103,6 +104,15 @@ PhysicsWorld::PhysicsWorld(World& world)
       m_savedGlobals(std::make_unique<BulletGlobals>()) {
     assert(!world.findSystem<PhysicsWorld>() && "one physics world per World");
     m_dynamics->setGravity(btVector3(0, -9.81f, 0));
+    // Bounds of what sleeps or never moves are left alone: a moved static collider and a
+    // teleported body get theirs refreshed where they move (syncColliders, teleport).
+    m_dynamics->setForceUpdateAllAabbs(false);
+    // A ball on a road piece: Bullet's sphere-box test instead of the general convex one.
+    m_sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    m_boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    m_boxSphere->m_swapped = true;  // Bullet's own convention for the reversed pair
+    m_dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_sphereBox.get());
+    m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, m_boxSphere.get());
     m_dynamics->getPairCache()->setOverlapFilterCallback(m_filter.get());
     // Bullet's contact hooks are process-wide; they are ours while this world lives.
     m_savedGlobals->contactAdded = gContactAddedCallback;

@@ -28,6 +28,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SeamSmoothing.h"
 
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionObjectWrapper;
@@ -165,6 +166,8 @@ private:
 
     World& m_world;
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_sphereBox;  // outlive the dispatcher that uses them
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_boxSphere;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btDbvtBroadphase> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;

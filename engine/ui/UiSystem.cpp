@@ -63,11 +63,14 @@ PointerEvent eventOf(PointerEvent::Kind kind, int id, glm::vec2 position, glm::v
     return e;
 }
 
+// Hidden parts of the interface are skipped: they are laid out again on the first pass after
+// they show, and anything that asks a rectangle where it is lays it out on the spot.
 void layoutTree(GameObject& object, const UiRect& parentRect) {
     RectTransform* rect = object.getComponent<RectTransform>();
     UiRect own = rect ? rect->layoutIn(parentRect) : UiRect{};
-    for (Transform* child : object.transform().children())
-        layoutTree(child->gameObject(), own);
+    for (Transform* child : object.transform().children()) {
+        if (child->gameObject().activeSelf()) layoutTree(child->gameObject(), own);
+    }
 }
 
 }  // namespace
