@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -140,16 +141,41 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) const {
     const float maxX = config ? config->RoadMaxX - r : 4.0f;
     const int num = ball.Num;
 
-    std::vector<Footprint> support, traps;
-    for (const Footprint& f : m_support) {
-        if (f.z1 >= b.z - 1 && f.z0 <= b.z + kLookAhead && std::abs(f.top - (b.y - r)) < 0.6f) support.push_back(f);
+    // Everything that does not depend on the lane is worked out once, before the lanes.
+    // The water: at each distance ahead where some lane has road, a lane without it is a fall.
+    struct Span {
+        float lo, hi;
+    };
+    struct Ahead {
+        float penalty;
+        std::vector<Span> road;
+    };
+    std::array<Ahead, 4> ahead;
+    const float lookDistances[4] = {0.8f, 2.0f, 4.0f, 7.0f};
+    for (size_t i = 0; i < ahead.size(); ++i) {
+        const float dz = lookDistances[i];
+        const float z = b.z + dz;
+        ahead[i].penalty = 200.0f / (1.0f + dz * 0.3f);
+        for (const Footprint& f : m_support) {
+            if (f.z1 < b.z - 1 || f.z0 > b.z + kLookAhead || std::abs(f.top - (b.y - r)) >= 0.6f) continue;
+            if (z < f.z0 || z > f.z1) continue;
+            ahead[i].road.push_back({f.x0 + 0.2f, f.x1 - 0.2f});
+        }
     }
-    for (const Footprint& f : m_traps) {
-        if (f.z1 >= b.z - 1 && f.z0 <= b.z + kLookAhead) traps.push_back(f);
+    // Traps near enough to matter; one further on is dodged in time.
+    struct Hazard {
+        float x0, x1, penalty;
+    };
+    std::vector<Hazard> hazards;
+    for (const Footprint& t : m_traps) {
+        if (t.z1 < b.z - 1 || t.z0 > b.z + kLookAhead) continue;
+        const float dz = std::max(0.0f, t.z0 - b.z);
+        if (t.z1 < b.z - r || dz > 6.0f) continue;
+        hazards.push_back({t.x0, t.x1, (num <= 2 ? 300.0f : 120.0f) / (1.0f + dz * 0.1f)});
     }
+    // Number balls ahead: the ones of the ball's value are wanted, the others in the way.
     struct Target {
-        float x, dz, reach;
-        bool wanted;
+        float x, reach, score;
     };
     std::vector<Target> balls;
     for (const engine::ComponentRef<Numbes>& ref : m_balls) {
@@ -158,31 +184,24 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) const {
         const glm::vec3 q = n->transform().position();
         const float dz = q.z - b.z;
         if (dz < 0.3f || dz > kLookAhead) continue;
-        balls.push_back({q.x, dz, r + n->Scale() / 2, n->_index == num && !n->IsSplited && num < 2048});
+        const bool wanted = n->_index == num && !n->IsSplited && num < 2048;
+        const float score = wanted ? 60.0f / (1.0f + dz * 0.12f) : -(dz < 16.0f ? 20.0f / (1.0f + dz * 0.2f) : 0.0f);
+        balls.push_back({q.x, r + n->Scale() / 2 - 0.15f, score});
     }
 
     float best = b.x, bestScore = -1e9f;
     for (float x = -maxX; x <= maxX + 1e-3f; x += kLaneStep) {
         float score = -0.4f * std::abs(x - b.x);
-        // The water: where some lane has road ahead, a lane without it is a fall.
-        for (float dz : {0.8f, 2.0f, 4.0f, 7.0f}) {
-            const float z = b.z + dz;
-            bool anyRoad = false, here = false;
-            for (const Footprint& f : support) {
-                if (z < f.z0 || z > f.z1) continue;
-                anyRoad = true;
-                if (x > f.x0 + 0.2f && x < f.x1 - 0.2f) here = true;
-            }
-            if (anyRoad && !here) score -= 200.0f / (1.0f + dz * 0.3f);
+        for (const Ahead& a : ahead) {
+            if (a.road.empty()) continue;
+            const bool here = std::any_of(a.road.begin(), a.road.end(), [&](const Span& s) { return x > s.lo && x < s.hi; });
+            if (!here) score -= a.penalty;
         }
-        for (const Footprint& t : traps) {
-            const float dz = std::max(0.0f, t.z0 - b.z);
-            if (t.z1 < b.z - r || dz > 6.0f) continue;  // a trap further on is dodged in time
-            if (x + r * 0.9f > t.x0 && x - r * 0.9f < t.x1) score -= (num <= 2 ? 300.0f : 120.0f) / (1.0f + dz * 0.1f);
+        for (const Hazard& h : hazards) {
+            if (x + r * 0.9f > h.x0 && x - r * 0.9f < h.x1) score -= h.penalty;
         }
         for (const Target& t : balls) {
-            if (std::abs(x - t.x) > t.reach - 0.15f) continue;
-            score += t.wanted ? 60.0f / (1.0f + t.dz * 0.12f) : -(t.dz < 16.0f ? 20.0f / (1.0f + t.dz * 0.2f) : 0.0f);
+            if (std::abs(x - t.x) <= t.reach) score += t.score;
         }
         if (score > bestScore) {
             bestScore = score;

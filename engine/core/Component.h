@@ -69,9 +69,12 @@ protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onPhysicsStep() {}
-    virtual void onLateUpdate() {}
+    // The base versions of the three per-frame hooks note that the class has nothing to do
+    // there, and the World stops calling them: most components only react to events, and a
+    // scene holds hundreds. An override never calls these.
+    virtual void onUpdate() { m_idleHooks |= kIdleUpdate; }
+    virtual void onPhysicsStep() { m_idleHooks |= kIdlePhysicsStep; }
+    virtual void onLateUpdate() { m_idleHooks |= kIdleLateUpdate; }
     virtual void onContact(const Contact& /*contact*/) {}
     virtual void onTriggerEnter(const TriggerContact& /*entry*/) {}
     virtual void onDisable() {}
@@ -93,6 +96,8 @@ private:
     bool m_destroyQueued = false;
     bool m_destroyed = false;
     int m_liveIndex = -1;  // place in the world's list of live components
+    static constexpr unsigned char kIdleUpdate = 1, kIdlePhysicsStep = 2, kIdleLateUpdate = 4;
+    unsigned char m_idleHooks = 0;  // per-frame hooks this class does not override
 };
 
 }  // namespace engine

@@ -79,6 +79,16 @@ public:
         }
         return out;
     }
+    /// Calls `f(T&)` for each component that is a T, gathering nothing; `f` returns false to
+    /// stop, and so does this.
+    template <class T, class F>
+    bool eachComponent(F&& f) const {
+        for (const auto& c : m_components) {
+            if (c->m_destroyed) continue;
+            if (T* t = detail::componentCast<T>(c.get()); t && !f(*t)) return false;
+        }
+        return true;
+    }
     /// On this object or a descendant, depth first in child order. Inactive objects are skipped
     /// unless includeInactive.
     template <class T>

@@ -280,12 +280,12 @@ void World::runStarts() {
     }
 }
 
-void World::forLive(void (*hook)(Component&), bool needsStart) {
+void World::forLive(void (*hook)(Component&), unsigned char idleBit) {
     // Snapshot: components enabled during the pass start next time; pointers stay valid because
     // destruction waits for the end of the frame.
     m_liveSnapshot.assign(m_live.begin(), m_live.end());
     for (Component* c : m_liveSnapshot) {
-        if (!c->m_enabledCalled || (needsStart && !c->m_started)) continue;
+        if ((c->m_idleHooks & idleBit) || !c->m_enabledCalled || !c->m_started) continue;
         hook(*c);
     }
 }
@@ -594,19 +594,20 @@ void World::runFrame(double realSeconds) {
         t.m_physicsAccumulator -= Time::kPhysicsStep;
         t.m_physicsTime += Time::kPhysicsStep;
         t.m_inPhysicsStep = true;
-        forLive([](Component& c) { guarded(c, "onPhysicsStep", [&] { c.onPhysicsStep(); }); }, true);
+        forLive([](Component& c) { guarded(c, "onPhysicsStep", [&] { c.onPhysicsStep(); }); },
+                Component::kIdlePhysicsStep);
         for (System* s : m_systems)
             s->physicsStep(Time::kPhysicsStep);
         t.m_inPhysicsStep = false;
     }
 
     runStarts();
-    forLive([](Component& c) { guarded(c, "onUpdate", [&] { c.onUpdate(); }); }, true);
+    forLive([](Component& c) { guarded(c, "onUpdate", [&] { c.onUpdate(); }); }, Component::kIdleUpdate);
     m_routines.runDue();
     m_delayedCalls.runDue();
     for (System* s : m_systems)
         s->frameUpdate();
-    forLive([](Component& c) { guarded(c, "onLateUpdate", [&] { c.onLateUpdate(); }); }, true);
+    forLive([](Component& c) { guarded(c, "onLateUpdate", [&] { c.onLateUpdate(); }); }, Component::kIdleLateUpdate);
     for (System* s : m_systems)
         s->lateFrame();
     for (System* s : m_systems)

@@ -190,7 +190,8 @@ private:
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& c);
     void runStarts();
-    void forLive(void (*hook)(Component&), bool needsStart);
+    /// Runs `hook` on every started live component whose class has it (`idleBit` not set).
+    void forLive(void (*hook)(Component&), unsigned char idleBit);
 
     // Hierarchy
     void reparent(GameObject& object, GameObject* newParent);
