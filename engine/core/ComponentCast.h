@@ -3,10 +3,10 @@
 // frame (the interface layout, tints, the bot's survey), and a dynamic_cast that fails walks the
 // whole class hierarchy comparing type names; the answer only depends on the concrete class.
 
+#include <array>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
-#include <utility>
-#include <vector>
 
 namespace engine::detail {
 
@@ -19,13 +19,17 @@ T* componentCast(C* c) {
     if constexpr (std::is_base_of_v<C, T>) {
         if (type == &typeid(T)) return static_cast<T*>(c);
     }
-    // Per thread: each test or tool thread may run a world of its own.
-    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
-    for (const auto& [t, isA] : known) {
-        if (t == type) return isA ? dynamic_cast<T*>(c) : nullptr;
-    }
+    // A small direct-mapped table per target type and thread (each test or tool thread may run
+    // a world of its own): a clash only costs the dynamic_cast again.
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool isA = false;
+    };
+    thread_local std::array<Known, 64> known{};
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
+    if (slot.type == type) return slot.isA ? dynamic_cast<T*>(c) : nullptr;
     T* cast = dynamic_cast<T*>(c);
-    known.emplace_back(type, cast != nullptr);
+    slot = {type, cast != nullptr};
     return cast;
 }
 

@@ -40,6 +40,8 @@ const glm::mat4& Transform::worldToLocal() const {
 
 void Transform::invalidateTree() {
     m_worldStale = true;
+    m_rotationStale = true;
+    ++m_changes;
     for (Transform* c : m_children)
         c->invalidate();
 }
@@ -57,11 +59,12 @@ void Transform::setPosition(const glm::vec3& worldPosition) {
     setLocalPosition(glm::vec3(m_parent->worldToLocal() * glm::vec4(worldPosition, 1.0f)));
 }
 
-glm::quat Transform::rotation() const {
-    glm::quat q = m_localRotation;
-    for (const Transform* p = m_parent; p; p = p->m_parent)
-        q = p->m_localRotation * q;
-    return q;
+const glm::quat& Transform::rotation() const {
+    if (m_rotationStale) {
+        m_worldRotation = m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+        m_rotationStale = false;
+    }
+    return m_worldRotation;
 }
 
 void Transform::setRotation(const glm::quat& worldRotation) {

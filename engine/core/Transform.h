@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent, and its place in the
 // hierarchy. Every scene object has exactly one; it lives inside the GameObject.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,17 +23,21 @@ public:
 
     // Local values (relative to the parent)
     const glm::vec3& localPosition() const { return m_localPosition; }
+    // Writing the value already there changes nothing (the interface layout writes every frame).
     void setLocalPosition(const glm::vec3& p) {
+        if (p == m_localPosition) return;
         m_localPosition = p;
         invalidate();
     }
     const glm::quat& localRotation() const { return m_localRotation; }
     void setLocalRotation(const glm::quat& q) {
+        if (q == m_localRotation) return;
         m_localRotation = q;
         invalidate();
     }
     const glm::vec3& localScale() const { return m_localScale; }
     void setLocalScale(const glm::vec3& s) {
+        if (s == m_localScale) return;
         m_localScale = s;
         invalidate();
     }
@@ -43,7 +48,8 @@ public:
     // World values
     glm::vec3 position() const;
     void setPosition(const glm::vec3& worldPosition);
-    glm::quat rotation() const;
+    /// Kept until this transform or one above it turns.
+    const glm::quat& rotation() const;
     void setRotation(const glm::quat& worldRotation);
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
@@ -84,6 +90,11 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     Transform* root();
 
+    /// Grows when the world pose of this transform changes, if its world matrix and rotation
+    /// were read since the last change: read both, note the count, and an equal count later
+    /// means nothing moved it (the physics layer skips unmoved colliders so).
+    std::uint32_t changeCount() const { return m_changes; }
+
 private:
     friend class World;
     void detachFromParent();
@@ -93,7 +104,7 @@ private:
     /// A stale transform only has stale descendants (a child's matrix is built from its
     /// parent's), so the walk stops at the first one already stale.
     void invalidate() {
-        if (!m_worldStale) invalidateTree();
+        if (!m_worldStale || !m_rotationStale) invalidateTree();
     }
     void invalidateTree();
 
@@ -105,8 +116,11 @@ private:
     std::vector<Transform*> m_children;
     mutable glm::mat4 m_world{1.0f};
     mutable glm::mat4 m_worldInverse{1.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
+    mutable bool m_rotationStale = true;
+    std::uint32_t m_changes = 0;
 };
 
 }  // namespace engine

@@ -202,6 +202,7 @@ void PhysicsWorld::replaceShape(Collider& c) {
 }
 
 void PhysicsWorld::place(Collider& c) {
+    c.m_poseCurrent = false;
     Rigidbody* rb = bodyFor(c);
     c.m_body = rb;
     c.m_syncedScale = c.transform().lossyScale();
@@ -216,6 +217,7 @@ void PhysicsWorld::place(Collider& c) {
 }
 
 void PhysicsWorld::makeOwnObject(Collider& c) {
+    c.m_poseCurrent = false;
     c.m_shape = c.createShape(c.m_syncedScale, false);
     c.m_syncedPosition = colliderWorldPosition(c);
     c.m_syncedRotation = c.transform().rotation();
@@ -389,6 +391,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
         for (size_t i = 0; i < rb.m_solid.size(); ++i) {
             Collider& c = *rb.m_solid[i];
             c.m_childIndex = static_cast<int>(i);
+            c.m_poseCurrent = false;
             c.m_syncedPosition = inverse * (colliderWorldPosition(c) - origin);
             c.m_syncedRotation = inverse * c.transform().rotation();
             rb.m_compound->addChildShape(toBt(c.m_syncedPosition, c.m_syncedRotation), c.m_shape.get());
@@ -616,50 +619,63 @@ void PhysicsWorld::syncBodies() {
 void PhysicsWorld::syncColliders() {
     for (Collider* c : m_colliders) {
         const Transform& t = c->transform();
-        glm::vec3 scale = t.lossyScale();
-        bool resized = c->m_sizeDirty || scale != c->m_syncedScale;
-        if (resized) {
-            c->m_sizeDirty = false;
-            c->m_syncedScale = scale;
-            if (!c->resizeShape(*c->m_shape, scale)) {
-                replaceShape(*c);
-                continue;
-            }
-        }
-        if (c->m_object) {
-            glm::vec3 position = colliderWorldPosition(*c);
-            glm::quat rotation = t.rotation();
-            if (resized || position != c->m_syncedPosition || rotation != c->m_syncedRotation) {
-                c->m_syncedPosition = position;
-                c->m_syncedRotation = rotation;
-                if (!c->m_body) wakeAround(*c->m_object);  // what rested on it where it was
-                c->m_object->setWorldTransform(toBt(position, rotation));
-                m_dynamics->updateSingleAabb(c->m_object.get());
-                if (!c->m_body) wakeAround(*c->m_object);  // what it now meets
-                if (c->m_object->getUserIndex2() >= 0) m_seams.changed();
-            }
-            continue;
-        }
-        Rigidbody& rb = *c->m_body;
-        if (rb.m_compound) {
-            const Transform& bt = rb.transform();
-            glm::quat inverse = glm::inverse(bt.rotation());
-            glm::vec3 position = inverse * (colliderWorldPosition(*c) - bt.position());
-            glm::quat rotation = inverse * t.rotation();
-            if (resized || glm::length(position - c->m_syncedPosition) > 1e-5f ||
-                std::abs(glm::dot(rotation, c->m_syncedRotation)) < 1.0f - 1e-6f) {
-                c->m_syncedPosition = position;
-                c->m_syncedRotation = rotation;
-                rb.m_compound->updateChildTransform(c->m_childIndex, toBt(position, rotation), true);
-                resized = true;
-            }
-        }
-        if (resized) {
-            updateMass(rb);
-            m_dynamics->updateSingleAabb(rb.m_body.get());
-            rb.m_body->activate(true);
+        // Nothing moved, turned or resized it since the last step: Bullet has it where it is.
+        if (c->m_poseCurrent && !c->m_sizeDirty && t.changeCount() == c->m_syncedChanges) continue;
+        if (!syncCollider(*c)) continue;  // made anew: synced again at the next step
+        // Read both so that the next change to it or above it is counted (see changeCount).
+        t.localToWorld();
+        t.rotation();
+        c->m_syncedChanges = t.changeCount();
+        c->m_poseCurrent = true;
+    }
+}
+
+bool PhysicsWorld::syncCollider(Collider& c) {
+    const Transform& t = c.transform();
+    glm::vec3 scale = t.lossyScale();
+    bool resized = c.m_sizeDirty || scale != c.m_syncedScale;
+    if (resized) {
+        c.m_sizeDirty = false;
+        c.m_syncedScale = scale;
+        if (!c.resizeShape(*c.m_shape, scale)) {
+            replaceShape(c);
+            return false;
         }
     }
+    if (c.m_object) {
+        glm::vec3 position = colliderWorldPosition(c);
+        glm::quat rotation = t.rotation();
+        if (resized || position != c.m_syncedPosition || rotation != c.m_syncedRotation) {
+            c.m_syncedPosition = position;
+            c.m_syncedRotation = rotation;
+            if (!c.m_body) wakeAround(*c.m_object);  // what rested on it where it was
+            c.m_object->setWorldTransform(toBt(position, rotation));
+            m_dynamics->updateSingleAabb(c.m_object.get());
+            if (!c.m_body) wakeAround(*c.m_object);  // what it now meets
+            if (c.m_object->getUserIndex2() >= 0) m_seams.changed();
+        }
+        return true;
+    }
+    Rigidbody& rb = *c.m_body;
+    if (rb.m_compound) {
+        const Transform& bt = rb.transform();
+        glm::quat inverse = glm::inverse(bt.rotation());
+        glm::vec3 position = inverse * (colliderWorldPosition(c) - bt.position());
+        glm::quat rotation = inverse * t.rotation();
+        if (resized || glm::length(position - c.m_syncedPosition) > 1e-5f ||
+            std::abs(glm::dot(rotation, c.m_syncedRotation)) < 1.0f - 1e-6f) {
+            c.m_syncedPosition = position;
+            c.m_syncedRotation = rotation;
+            rb.m_compound->updateChildTransform(c.m_childIndex, toBt(position, rotation), true);
+            resized = true;
+        }
+    }
+    if (resized) {
+        updateMass(rb);
+        m_dynamics->updateSingleAabb(rb.m_body.get());
+        rb.m_body->activate(true);
+    }
+    return true;
 }
 
 void PhysicsWorld::writeBack() {

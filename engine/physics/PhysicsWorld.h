@@ -145,6 +145,8 @@ private:
     // The step's phases
     void syncBodies();
     void syncColliders();
+    /// Brings one collider's Bullet pose and size up to date; false when its shape was made anew.
+    bool syncCollider(Collider& c);
     void writeBack();
     void collectTouches();
     void examine(const btPersistentManifold& manifold, ManifoldState& state);

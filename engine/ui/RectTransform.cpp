@@ -40,6 +40,10 @@ UiRect RectTransform::layoutIn(const UiRect& parent) const {
         glm::vec2 s = canvas->size();
         return {-0.5f * s, 0.5f * s};
     }
+    return layoutInParent(parent);
+}
+
+UiRect RectTransform::layoutInParent(const UiRect& parent) const {
     glm::vec2 reference = anchorReference(parent);
     Transform& t = transform();
     glm::vec3 local = t.localPosition();

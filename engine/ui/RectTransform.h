@@ -69,6 +69,8 @@ public:
     /// The same inside a known parent rectangle (the parent's own space), returning the element's
     /// own rectangle: walks over a whole tree lay each element out once this way.
     UiRect layoutIn(const UiRect& parentRect) const;
+    /// layoutIn for an element whose parent is a rectangle (it cannot be a canvas on the screen).
+    UiRect layoutInParent(const UiRect& parentRect) const;
 
 private:
     /// Parent's rectangle in the parent's own space, and whether there is a parent rectangle.

@@ -65,11 +65,12 @@ PointerEvent eventOf(PointerEvent::Kind kind, int id, glm::vec2 position, glm::v
 
 // Hidden parts of the interface are skipped: they are laid out again on the first pass after
 // they show, and anything that asks a rectangle where it is lays it out on the spot.
-void layoutTree(GameObject& object, const UiRect& parentRect) {
+// `insideRect`: the parent is a rectangle, so this cannot be a canvas placed on the screen.
+void layoutTree(GameObject& object, const UiRect& parentRect, bool insideRect) {
     RectTransform* rect = object.getComponent<RectTransform>();
-    UiRect own = rect ? rect->layoutIn(parentRect) : UiRect{};
+    UiRect own = !rect ? UiRect{} : insideRect ? rect->layoutInParent(parentRect) : rect->layoutIn(parentRect);
     for (Transform* child : object.transform().children()) {
-        if (child->gameObject().activeSelf()) layoutTree(child->gameObject(), own);
+        if (child->gameObject().activeSelf()) layoutTree(child->gameObject(), own, rect != nullptr);
     }
 }
 
@@ -193,7 +194,7 @@ std::optional<glm::vec2> UiSystem::findTappable(std::string_view pathEnd, std::s
 
 void UiSystem::layout() {
     for (Canvas* c : canvasesInOrder())
-        layoutTree(c->gameObject(), UiRect{});
+        layoutTree(c->gameObject(), UiRect{}, false);
 }
 
 // Pointer input

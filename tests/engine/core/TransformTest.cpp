@@ -35,6 +35,38 @@ TEST(Transform, ChildFollowsParentAndReparentingKeepsTheWorldPose) {
     EXPECT_TRUE(near(child->transform().localPosition(), {12, 0, 0}));
 }
 
+TEST(Transform, WorldValuesFollowEveryChangeAboveAfterBeingRead) {
+    // World matrices and rotations are kept between reads: each change above, every time,
+    // and each re-parenting must show in the next read.
+    SceneTestContext ctx;
+    auto* a = ctx.world().createObject("A");
+    auto* b = ctx.world().createObject("B", a);
+    auto* c = ctx.world().createObject("C", b);
+    auto* other = ctx.world().createObject("Other");
+    c->transform().setLocalPosition({0, 0, 1});
+    for (int i = 1; i <= 3; ++i) {
+        a->transform().setPosition({static_cast<float>(i), 0, 0});
+        EXPECT_TRUE(near(c->transform().position(), {static_cast<float>(i), 0, 1})) << i;
+        EXPECT_TRUE(near(c->transform().transformPoint({0, 0, 0}), {static_cast<float>(i), 0, 1})) << i;
+    }
+    b->transform().setLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(near(c->transform().forward(), {1, 0, 0}));
+    EXPECT_TRUE(near(c->transform().position(), {4, 0, 0}));
+    EXPECT_TRUE(near(c->transform().inverseTransformPoint({4, 0, 0}), {0, 0, 0}));
+    a->transform().setLocalScale(glm::vec3(2.0f));
+    EXPECT_TRUE(near(c->transform().position(), {5, 0, 0}));
+    EXPECT_TRUE(near(c->transform().inverseTransformPoint({5, 0, 0}), {0, 0, 0}));
+
+    other->transform().setPosition({0, 10, 0});
+    c->transform().setParent(&other->transform(), false);
+    EXPECT_TRUE(near(c->transform().position(), {0, 10, 1}));
+    EXPECT_TRUE(near(c->transform().forward(), {0, 0, 1}));
+    other->transform().setPosition({0, 20, 0});
+    EXPECT_TRUE(near(c->transform().position(), {0, 20, 1}));
+    c->transform().setParent(nullptr, false);
+    EXPECT_TRUE(near(c->transform().position(), {0, 0, 1}));
+}
+
 TEST(Transform, ParentingUnderADescendantIsRefused) {
     testing_support::LogCapture log;
     SceneTestContext ctx;

@@ -616,3 +616,25 @@ TEST(PhysicsWorld, SleepingBodiesWakeWhenTheirSupportMovesOrGoes) {
     EXPECT_NEAR(a->transform().position().y, -9.5f, 0.01f);
     EXPECT_NEAR(b->transform().position().y, -1.5f, 0.01f);
 }
+
+TEST(PhysicsWorld, StaticColliderFollowsEveryMoveOfItsParents) {
+    // Unmoved colliders are skipped at each step; a move of any object above one must still
+    // reach Bullet, the second and third time as well as the first.
+    PhysicsTestScene s;
+    GameObject* stand = s.world().createObject("Stand");
+    GameObject* platform = s.world().createObject("Platform", stand);
+    GameObject* top = s.world().createObject("Top", platform);
+    top->addComponent<engine::BoxCollider>()->setSize({2, 1, 2});
+    top->transform().setLocalPosition({0, -0.5f, 0});
+    Rigidbody* ball = s.ball({0, 0.5f, 0});
+    s.steps(200);
+    ASSERT_TRUE(ball->isSleeping());
+    for (float drop : {1.0f, 2.0f, 3.0f}) {
+        ((static_cast<int>(drop) % 2) ? platform : stand)->transform().translate({0, -1.0f, 0});
+        s.steps(100);
+        EXPECT_NEAR(ball->transform().position().y, 0.5f - drop, 0.01f) << "after drop " << drop;
+    }
+    stand->transform().setLocalScale({1, 2, 1});  // everything under the stand twice as far down and tall
+    s.steps(100);
+    EXPECT_NEAR(ball->transform().position().y, -4.5f, 0.02f);  // the box's top from -3 to -5
+}
