@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -134,7 +135,7 @@ void AutoPlayer::survey(const engine::GameObject& level) {
         m_balls.emplace_back(n);
 }
 
-float AutoPlayer::chooseLane(const PlayerBall& ball) const {
+float AutoPlayer::chooseLane(const PlayerBall& ball) {
     const glm::vec3 b = ball.transform().position();
     const float r = ball.transform().localScale().y / 2;
     const GameConfig* config = Numbes::Config(m_world);
@@ -143,41 +144,31 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) const {
 
     // Everything that does not depend on the lane is worked out once, before the lanes.
     // The water: at each distance ahead where some lane has road, a lane without it is a fall.
-    struct Span {
-        float lo, hi;
-    };
-    struct Ahead {
-        float penalty;
-        std::vector<Span> road;
-    };
-    std::array<Ahead, 4> ahead;
-    const float lookDistances[4] = {0.8f, 2.0f, 4.0f, 7.0f};
-    for (size_t i = 0; i < ahead.size(); ++i) {
-        const float dz = lookDistances[i];
+    m_supportNear.clear();
+    for (const Footprint& f : m_support) {
+        if (f.z1 >= b.z - 1 && f.z0 <= b.z + kLookAhead && std::abs(f.top - (b.y - r)) < 0.6f) m_supportNear.push_back(f);
+    }
+    constexpr std::array<float, 4> kLookDistances = {0.8f, 2.0f, 4.0f, 7.0f};
+    std::array<float, 4> fallPenalty{};
+    for (size_t i = 0; i < kLookDistances.size(); ++i) {
+        const float dz = kLookDistances[i];
         const float z = b.z + dz;
-        ahead[i].penalty = 200.0f / (1.0f + dz * 0.3f);
-        for (const Footprint& f : m_support) {
-            if (f.z1 < b.z - 1 || f.z0 > b.z + kLookAhead || std::abs(f.top - (b.y - r)) >= 0.6f) continue;
-            if (z < f.z0 || z > f.z1) continue;
-            ahead[i].road.push_back({f.x0 + 0.2f, f.x1 - 0.2f});
+        fallPenalty[i] = 200.0f / (1.0f + dz * 0.3f);
+        m_roadAhead[i].clear();
+        for (const Footprint& f : m_supportNear) {
+            if (z >= f.z0 && z <= f.z1) m_roadAhead[i].push_back({f.x0 + 0.2f, f.x1 - 0.2f});
         }
     }
     // Traps near enough to matter; one further on is dodged in time.
-    struct Hazard {
-        float x0, x1, penalty;
-    };
-    std::vector<Hazard> hazards;
+    m_hazards.clear();
     for (const Footprint& t : m_traps) {
         if (t.z1 < b.z - 1 || t.z0 > b.z + kLookAhead) continue;
         const float dz = std::max(0.0f, t.z0 - b.z);
         if (t.z1 < b.z - r || dz > 6.0f) continue;
-        hazards.push_back({t.x0, t.x1, (num <= 2 ? 300.0f : 120.0f) / (1.0f + dz * 0.1f)});
+        m_hazards.push_back({t.x0, t.x1, (num <= 2 ? 300.0f : 120.0f) / (1.0f + dz * 0.1f)});
     }
     // Number balls ahead: the ones of the ball's value are wanted, the others in the way.
-    struct Target {
-        float x, reach, score;
-    };
-    std::vector<Target> balls;
+    m_targets.clear();
     for (const engine::ComponentRef<Numbes>& ref : m_balls) {
         Numbes* n = ref.get();
         if (!n || n->IsDestroy || !n->gameObject().activeInHierarchy()) continue;
@@ -186,26 +177,43 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) const {
         if (dz < 0.3f || dz > kLookAhead) continue;
         const bool wanted = n->_index == num && !n->IsSplited && num < 2048;
         const float score = wanted ? 60.0f / (1.0f + dz * 0.12f) : -(dz < 16.0f ? 20.0f / (1.0f + dz * 0.2f) : 0.0f);
-        balls.push_back({q.x, r + n->Scale() / 2 - 0.15f, score});
+        m_targets.push_back({q.x, r + n->Scale() / 2 - 0.15f, score});
     }
 
-    float best = b.x, bestScore = -1e9f;
+    // Each lane's score adds, in this order: distance, water, traps, then the balls in survey
+    // order. A ball is only tried against the lanes within its reach.
+    m_lanes.clear();
+    m_scores.clear();
     for (float x = -maxX; x <= maxX + 1e-3f; x += kLaneStep) {
         float score = -0.4f * std::abs(x - b.x);
-        for (const Ahead& a : ahead) {
-            if (a.road.empty()) continue;
-            const bool here = std::any_of(a.road.begin(), a.road.end(), [&](const Span& s) { return x > s.lo && x < s.hi; });
-            if (!here) score -= a.penalty;
+        for (size_t i = 0; i < m_roadAhead.size(); ++i) {
+            const std::vector<Span>& road = m_roadAhead[i];
+            if (road.empty()) continue;
+            const bool here = std::any_of(road.begin(), road.end(), [&](const Span& s) { return x > s.lo && x < s.hi; });
+            if (!here) score -= fallPenalty[i];
         }
-        for (const Hazard& h : hazards) {
+        for (const Hazard& h : m_hazards) {
             if (x + r * 0.9f > h.x0 && x - r * 0.9f < h.x1) score -= h.penalty;
         }
-        for (const Target& t : balls) {
-            if (std::abs(x - t.x) <= t.reach) score += t.score;
+        m_lanes.push_back(x);
+        m_scores.push_back(score);
+    }
+    if (m_lanes.empty()) return b.x;
+    const auto laneCount = static_cast<std::ptrdiff_t>(m_lanes.size());
+    for (const Target& t : m_targets) {
+        // From a lane or so before the reach to a lane or so after it; the test itself is exact.
+        const auto first = static_cast<std::ptrdiff_t>(std::floor((t.x - t.reach - m_lanes[0]) / kLaneStep)) - 1;
+        for (std::ptrdiff_t k = std::max<std::ptrdiff_t>(first, 0); k < laneCount; ++k) {
+            const float x = m_lanes[static_cast<size_t>(k)];
+            if (x > t.x + t.reach + kLaneStep) break;
+            if (std::abs(x - t.x) <= t.reach) m_scores[static_cast<size_t>(k)] += t.score;
         }
-        if (score > bestScore) {
-            bestScore = score;
-            best = x;
+    }
+    float best = b.x, bestScore = -1e9f;
+    for (size_t k = 0; k < m_lanes.size(); ++k) {
+        if (m_scores[k] > bestScore) {
+            bestScore = m_scores[k];
+            best = m_lanes[k];
         }
     }
     return best;

@@ -6,6 +6,7 @@
 // and moves the finger towards it. `skill` (0…1) adds a human reaction delay (up to 0.3 s at 0)
 // and aim noise (up to 0.6 u at 0); at 1 the bot is exact.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -53,7 +54,7 @@ private:
     /// Reads the level's road pieces and traps once per level, its number balls every few frames
     /// (merges and splits make new ones).
     void survey(const engine::GameObject& level);
-    float chooseLane(const PlayerBall& ball) const;
+    float chooseLane(const PlayerBall& ball);
     void press(const glm::vec2& at);
     void lift();
 
@@ -71,6 +72,22 @@ private:
     int m_ballsAge = 0;           // frames since the number balls were listed
     std::vector<Footprint> m_support, m_traps;
     std::vector<engine::ComponentRef<Numbes>> m_balls;
+
+    // chooseLane's working lists, kept from frame to frame to spare the allocations.
+    struct Span {
+        float lo, hi;  // x range a lane must be strictly inside
+    };
+    struct Hazard {
+        float x0, x1, penalty;
+    };
+    struct Target {
+        float x, reach, score;
+    };
+    std::vector<Footprint> m_supportNear;
+    std::array<std::vector<Span>, 4> m_roadAhead;  // road under each look-ahead distance
+    std::vector<Hazard> m_hazards;
+    std::vector<Target> m_targets;
+    std::vector<float> m_lanes, m_scores;
 };
 
 }  // namespace app
