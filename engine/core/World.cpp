@@ -442,7 +442,15 @@ void World::setRootIndex(GameObject& object, int index) {
 
 const std::vector<Component*>& World::componentsOfType(const std::type_info& type, bool includeInactive,
                                                        bool (*cast)(Component*)) const {
-    TypeLookup& entry = m_typeLookups[{std::type_index(type), includeInactive}];
+    TypeLookup* found = nullptr;
+    for (TypeLookup& l : m_typeLookups) {
+        if (l.type == &type && l.includeInactive == includeInactive) {
+            found = &l;
+            break;
+        }
+    }
+    if (!found) found = &m_typeLookups.emplace_back(TypeLookup{&type, includeInactive, 0, {}});
+    TypeLookup& entry = *found;
     if (entry.version == m_structureVersion) return entry.components;
     entry.components.clear();
     for (GameObject* root : allRoots()) {
@@ -564,13 +572,14 @@ void World::removeSystem(System* system) {
 }
 
 System* World::systemOfType(const std::type_info& type, System* (*cast)(System*)) const {
-    auto it = m_systemLookups.find(std::type_index(type));
-    if (it != m_systemLookups.end()) return it->second;
+    for (const SystemLookup& l : m_systemLookups) {
+        if (l.type == &type) return l.system;
+    }
     System* found = nullptr;
     for (System* s : m_systems) {
         if ((found = cast(s))) break;
     }
-    m_systemLookups[std::type_index(type)] = found;
+    m_systemLookups.push_back({&type, found});
     return found;
 }
 

@@ -8,12 +8,11 @@
 //
 // One World runs at a time; weak handles resolve against World::current().
 
+#include <deque>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -159,9 +158,18 @@ private:
         T* t = dynamic_cast<T*>(s);
         return t ? static_cast<System*>(t) : nullptr;
     }
+    // Keyed by the type_info's address: asked many times a frame, and comparing type names
+    // (what std::type_index does) costs more than the look-up saves. A type with two type_info
+    // objects (one per shared library) just gets two entries.
     struct TypeLookup {
+        const std::type_info* type = nullptr;
+        bool includeInactive = false;
         std::uint64_t version = 0;
         std::vector<Component*> components;
+    };
+    struct SystemLookup {
+        const std::type_info* type = nullptr;
+        System* system = nullptr;
     };
 
     struct ObjectSlot {
@@ -233,8 +241,8 @@ private:
 
     std::vector<System*> m_systems;
     std::uint64_t m_structureVersion = 1;
-    mutable std::map<std::pair<std::type_index, bool>, TypeLookup> m_typeLookups;
-    mutable std::map<std::type_index, System*> m_systemLookups;  // cleared when systems come or go
+    mutable std::deque<TypeLookup> m_typeLookups;         // a deque: callers hold references into it
+    mutable std::vector<SystemLookup> m_systemLookups;  // cleared when systems come or go
     bool m_appPaused = false;
     bool m_tearingDown = false;
 };
