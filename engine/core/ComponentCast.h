@@ -27,7 +27,12 @@ T* componentCast(C* c) {
     };
     thread_local std::array<Known, 64> known{};
     Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
-    if (slot.type == type) return slot.isA ? dynamic_cast<T*>(c) : nullptr;
+    if (slot.type == type) {
+        if (!slot.isA) return nullptr;
+        // Known to be a T: a downcast needs no search (an interface still needs the cross-cast).
+        if constexpr (std::is_base_of_v<C, T>) return static_cast<T*>(c);
+        return dynamic_cast<T*>(c);
+    }
     T* cast = dynamic_cast<T*>(c);
     slot = {type, cast != nullptr};
     return cast;
