@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the descriptions of levels 11 to 30 (levels/Level_<n>.lvl) from a fixed seed per level,
 so that they are committed as text and rebuilt with build_levels.py like the hand-made ones.
-Later levels are longer, chain more merges (up to 2048 at the end), put more traps beside the
-wanted balls, narrow the road and add rails and floating platforms. A free corridor always leads
-from each wanted ball to the next. Run from the repository root:
+Later levels are longer, chain more merges (up to 2048 at the end), put more traps and other
+balls beside the wanted ones, narrow the road and add rails and floating platforms. A free
+corridor always leads from each wanted ball to the next. Run from the repository root:
     python3 tools/levelbuilder/gen_levels.py && python3 tools/levelbuilder/build_levels.py
 """
 import os
@@ -21,7 +21,7 @@ def level_text(n):
     v, z, lane = 2, 8.0, 0.0
     pieces = []  # (kind, length, arg)
     items = []
-    spacing = 11.0 - 2.0 * hardness
+    spacing = 16.0 + 4.0 * hardness  # with more merges: level 11 about as long as level 10, level 30 half again
     for i in range(merges):
         items.append(f"ball {v} {lane:g} {z:.1f}")
         # Distractors: other values on other lanes, close to the wanted one.
@@ -38,6 +38,13 @@ def level_text(n):
                 items.append(f"trap {tz:.1f} -4.5 {lo:.1f}")
             if hi < 4.5 - 0.8:
                 items.append(f"trap {tz:.1f} {hi:.1f} 4.5")
+        # Three quarters of the way on, another ball in the way beside the corridor.
+        if rnd.random() < 0.5 + 0.4 * hardness:
+            lo, hi = min(lane, nxt) - 1.6, max(lane, nxt) + 1.6
+            side = [x for x in LANES if x < lo - 0.4 or x > hi + 0.4]
+            if side:
+                value = rnd.choice([x for x in (v // 2, v * 4) if 2 <= x <= 2048] or [4])
+                items.append(f"ball {value} {rnd.choice(side):g} {z + spacing * 0.75:.1f}")
         if rnd.random() < 0.2 and v < 2048:
             items.append(f"pair {v} {rnd.choice([-3.0, 3.0]):g} {z + spacing / 2:.1f}")
         v *= 2
