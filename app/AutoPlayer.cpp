@@ -146,7 +146,8 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) {
     // The water: at each distance ahead where some lane has road, a lane without it is a fall.
     m_supportNear.clear();
     for (const Footprint& f : m_support) {
-        if (f.z1 >= b.z - 1 && f.z0 <= b.z + kLookAhead && std::abs(f.top - (b.y - r)) < 0.6f) m_supportNear.push_back(f);
+        if (f.z1 >= b.z - 1 && f.z0 <= b.z + kLookAhead && std::abs(f.top - (b.y - r)) < 0.6f)
+            m_supportNear.push_back(f);
     }
     constexpr std::array<float, 4> kLookDistances = {0.8f, 2.0f, 4.0f, 7.0f};
     std::array<float, 4> fallPenalty{};
@@ -189,7 +190,8 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) {
         for (size_t i = 0; i < m_roadAhead.size(); ++i) {
             const std::vector<Span>& road = m_roadAhead[i];
             if (road.empty()) continue;
-            const bool here = std::any_of(road.begin(), road.end(), [&](const Span& s) { return x > s.lo && x < s.hi; });
+            const bool here =
+                std::any_of(road.begin(), road.end(), [&](const Span& s) { return x > s.lo && x < s.hi; });
             if (!here) score -= fallPenalty[i];
         }
         for (const Hazard& h : m_hazards) {

@@ -241,7 +241,7 @@ private:
 
     std::vector<System*> m_systems;
     std::uint64_t m_structureVersion = 1;
-    mutable std::deque<TypeLookup> m_typeLookups;         // a deque: callers hold references into it
+    mutable std::deque<TypeLookup> m_typeLookups;       // a deque: callers hold references into it
     mutable std::vector<SystemLookup> m_systemLookups;  // cleared when systems come or go
     bool m_appPaused = false;
     bool m_tearingDown = false;

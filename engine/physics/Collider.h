@@ -81,7 +81,7 @@ private:
     glm::vec3 m_syncedPosition{0.0f};  // world pose (own object) or pose in the body
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_sizeDirty = false;
-    bool m_poseCurrent = false;        // Bullet has it as its transform was at m_syncedChanges
+    bool m_poseCurrent = false;         // Bullet has it as its transform was at m_syncedChanges
     std::uint32_t m_syncedChanges = 0;  // the transform's change count when last synced
     int m_listIndex = -1;
 };

@@ -11,7 +11,8 @@ template <class F>
 void forEachGroup(const GameObject& object, F&& f) {
     // Asked for every button every frame: the components are walked in place, not gathered.
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        bool go = t->gameObject().eachComponent<CanvasGroup>([&](const CanvasGroup& g) { return !g.enabled() || f(g); });
+        bool go =
+            t->gameObject().eachComponent<CanvasGroup>([&](const CanvasGroup& g) { return !g.enabled() || f(g); });
         if (!go) return;
     }
 }
