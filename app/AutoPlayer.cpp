@@ -131,8 +131,11 @@ void AutoPlayer::survey(const engine::GameObject& level) {
     if (++m_ballsAge < 10) return;
     m_ballsAge = 0;
     m_balls.clear();
-    for (Numbes* n : level.getComponentsInChildren<Numbes>())
-        m_balls.emplace_back(n);
+    // The world's list by type is kept until something changes; the level's own balls come out
+    // in the same order as a walk of the level would give them.
+    for (Numbes* n : m_world.findObjectsOfType<Numbes>()) {
+        if (n->transform().isChildOf(level.transform())) m_balls.emplace_back(n);
+    }
 }
 
 float AutoPlayer::chooseLane(const PlayerBall& ball) {
@@ -182,23 +185,32 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) {
     }
 
     // Each lane's score adds, in this order: distance, water, traps, then the balls in survey
-    // order. A ball is only tried against the lanes within its reach.
+    // order. Road spans and balls only touch the lanes they reach.
     m_lanes.clear();
     m_scores.clear();
     for (float x = -maxX; x <= maxX + 1e-3f; x += kLaneStep) {
-        float score = -0.4f * std::abs(x - b.x);
-        for (size_t i = 0; i < m_roadAhead.size(); ++i) {
-            const std::vector<Span>& road = m_roadAhead[i];
-            if (road.empty()) continue;
-            const bool here =
-                std::any_of(road.begin(), road.end(), [&](const Span& s) { return x > s.lo && x < s.hi; });
-            if (!here) score -= fallPenalty[i];
-        }
-        for (const Hazard& h : m_hazards) {
-            if (x + r * 0.9f > h.x0 && x - r * 0.9f < h.x1) score -= h.penalty;
-        }
         m_lanes.push_back(x);
-        m_scores.push_back(score);
+        m_scores.push_back(-0.4f * std::abs(x - b.x));
+    }
+    const size_t laneTotal = m_lanes.size();
+    for (size_t i = 0; i < m_roadAhead.size(); ++i) {
+        if (m_roadAhead[i].empty()) continue;
+        m_covered.assign(laneTotal, 0);
+        for (const Span& span : m_roadAhead[i]) {
+            // The lanes strictly inside the span (the lanes are in increasing order).
+            const auto from = std::upper_bound(m_lanes.begin(), m_lanes.end(), span.lo);
+            const auto to = std::lower_bound(from, m_lanes.end(), span.hi);
+            std::fill(m_covered.begin() + (from - m_lanes.begin()), m_covered.begin() + (to - m_lanes.begin()), 1);
+        }
+        for (size_t k = 0; k < laneTotal; ++k) {
+            if (!m_covered[k]) m_scores[k] -= fallPenalty[i];
+        }
+    }
+    for (const Hazard& h : m_hazards) {
+        for (size_t k = 0; k < laneTotal; ++k) {
+            const float x = m_lanes[k];
+            if (x + r * 0.9f > h.x0 && x - r * 0.9f < h.x1) m_scores[k] -= h.penalty;
+        }
     }
     if (m_lanes.empty()) return b.x;
     const auto laneCount = static_cast<std::ptrdiff_t>(m_lanes.size());

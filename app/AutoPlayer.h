@@ -88,6 +88,7 @@ private:
     std::vector<Hazard> m_hazards;
     std::vector<Target> m_targets;
     std::vector<float> m_lanes, m_scores;
+    std::vector<unsigned char> m_covered;  // lanes with road under them at one distance
 };
 
 }  // namespace app
