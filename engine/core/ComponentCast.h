@@ -4,6 +4,7 @@
 // whole class hierarchy comparing type names; the answer only depends on the concrete class.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
@@ -19,23 +20,31 @@ T* componentCast(C* c) {
     if constexpr (std::is_base_of_v<C, T>) {
         if (type == &typeid(T)) return static_cast<T*>(c);
     }
-    // A small direct-mapped table per target type and thread (each test or tool thread may run
-    // a world of its own): a clash only costs the dynamic_cast again.
+    // A small open-addressed table per target type and thread (each test or tool thread may
+    // run a world of its own). Entries are never evicted: a program has a bounded set of
+    // component classes; should the table ever fill, the answer is simply not kept.
     struct Known {
         const std::type_info* type = nullptr;
         bool isA = false;
     };
-    thread_local std::array<Known, 64> known{};
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
-    if (slot.type == type) {
-        if (!slot.isA) return nullptr;
-        // Known to be a T: a downcast needs no search (an interface still needs the cross-cast).
-        if constexpr (std::is_base_of_v<C, T>) return static_cast<T*>(c);
-        return dynamic_cast<T*>(c);
+    constexpr std::size_t kSlots = 128;
+    thread_local std::array<Known, kSlots> known{};
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57;
+    for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
+        Known& slot = known[i];
+        if (slot.type == type) {
+            if (!slot.isA) return nullptr;
+            // Known to be a T: a downcast needs no search (an interface still needs the cross-cast).
+            if constexpr (std::is_base_of_v<C, T>) return static_cast<T*>(c);
+            return dynamic_cast<T*>(c);
+        }
+        if (!slot.type) {
+            T* cast = dynamic_cast<T*>(c);
+            slot = {type, cast != nullptr};
+            return cast;
+        }
     }
-    T* cast = dynamic_cast<T*>(c);
-    slot = {type, cast != nullptr};
-    return cast;
+    return dynamic_cast<T*>(c);
 }
 
 }  // namespace engine::detail
