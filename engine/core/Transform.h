@@ -108,19 +108,20 @@ private:
     }
     void invalidateTree();
 
+    // What a setter touches comes first, in one cache line; the kept world values last.
     GameObject* m_owner;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
-    Transform* m_parent = nullptr;  // the hierarchy is owned structure: parents outlive the link
-    std::vector<Transform*> m_children;
-    mutable glm::mat4 m_world{1.0f};
-    mutable glm::mat4 m_worldInverse{1.0f};
-    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
     mutable bool m_rotationStale = true;
     std::uint32_t m_changes = 0;
+    Transform* m_parent = nullptr;  // the hierarchy is owned structure: parents outlive the link
+    std::vector<Transform*> m_children;
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 m_world{1.0f};
+    mutable glm::mat4 m_worldInverse{1.0f};
 };
 
 }  // namespace engine
