@@ -30,6 +30,7 @@ struct AppOptions {
     int windowHeight = 960;
     std::filesystem::path screenshotFile;  // save the last drawn frame here and exit
     bool showFps = false;                  // frame-time overlay
+    std::optional<int> fps;                // frame-rate cap of a window; none: the display's refresh or 60; 0: none
     std::string safeArea;                  // "top,bottom,left,right" pixels of a simulated notch; empty: none
 
     // Where things are

@@ -81,6 +81,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_option("--screenshot", screenshot,
                    "Save the last drawn frame as a PNG and exit (after --frames N, default 1)");
     cli.add_flag("--show-fps", o.showFps, "Show the frame time and frames per second");
+    int fps = 0;
+    auto* fpsOpt = cli.add_option("--fps", fps,
+                                  "Cap a window's frame rate at N frames a second (default: the display's "
+                                  "refresh rate, or 60; 0: no cap)")
+                       ->check(CLI::Range(0, 1000));
     cli.add_option("--safe-area", o.safeArea,
                    "Simulate a notch: the safe area's insets from the top, bottom, left and right edges in "
                    "pixels, e.g. 132,102,0,0");
@@ -96,13 +101,15 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
 
     std::string analyticsRemote;
     cli.add_option("--analytics-remote", analyticsRemote,
-                   "The analytics server's remote values: a JSON object of key to text");
+                   "File of the analytics server's remote values: a JSON object of key to text");
     std::string remoteConfig;
     cli.add_option("--remote-config", remoteConfig,
-                   "The remote-configuration server: {\"dependency\":…,\"fetch\":…,\"latency_ms\":N,\"values\":{…}}");
+                   "File of the remote-configuration server's profile, JSON: "
+                   "{\"dependency\":…,\"fetch\":…,\"latency_ms\":N,\"values\":{…}}");
     std::string adsSandbox;
     cli.add_option("--ads-sandbox", adsSandbox,
-                   "What the simulated ad networks do: {\"admob\":{\"fill\":…,\"latency_ms\":N,\"viewer\":…,\"units\":{…}},…}");
+                   "File of what the simulated ad networks do, JSON: "
+                   "{\"admob\":{\"fill\":…,\"latency_ms\":N,\"viewer\":…,\"units\":{…}},…}");
     CLI::App* analytics = cli.add_subcommand("analytics", "Read the local analytics event store");
     CLI::App* analyticsReport = analytics->add_subcommand("report", "Per-level funnel and the top design events");
     bool analyticsCsv = false;
@@ -135,6 +142,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;
     if (*untilLevelOpt) o.untilLevel = untilLevel;
+    if (*fpsOpt) o.fps = fps;
     if (*maxGameSecondsOpt) o.maxGameSeconds = maxGameSeconds;
     if (!screen.empty() && !parseSize(screen, o.device.screenWidth, o.device.screenHeight)) {
         err << "twofold: --screen: expected WxH, got " << screen << "\n" << cli.help();

@@ -1,7 +1,7 @@
 #pragma once
 // --replay FILE: feeds a recording (see InputRecorder) back into the input layer at the frames it
-// was made, and gives the frame loop the recorded frame times. After the recording's last frame
-// the run goes on at the recorded frame time with no more input.
+// was made, and gives the frame loop the recorded frame times. The run ends after the recording's
+// last frame, unless --frames asks for more: those go on at the recorded frame time with no input.
 
 #include <filesystem>
 #include <map>

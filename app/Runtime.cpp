@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include <SDL.h>
 
 #include "app/AnalyticsStandIns.h"
 #include "app/AutoPlayer.h"
-#include "app/RemoteConfigStandIn.h"
 #include "app/InputPointerDriver.h"
 #include "app/InputRecorder.h"
+#include "app/RemoteConfigStandIn.h"
 #include "app/ScenarioRunner.h"
 #include "app/TypeRegistration.h"
 #include "app/Version.h"
@@ -247,15 +248,42 @@ void Runtime::checkRunLimits() {
     }
 }
 
+int Runtime::frameRateCap() const {
+    if (!m_window) return 0;
+    if (m_options.fps) return *m_options.fps;
+    const int refresh = m_window->refreshRate();
+    return refresh > 0 ? refresh : 60;
+}
+
 int Runtime::run() {
     if (m_exitCode) return *m_exitCode;  // the display did not start
     const auto wallStart = std::chrono::steady_clock::now();
+    // Without vsync (a virtual display, some drivers) a window would otherwise draw as fast as
+    // the machine allows and burn its cores; a frame that comes late starts the pace afresh.
+    const int cap = frameRateCap();
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(cap > 0 ? 1.0 / cap : 0.0));
+    auto nextFrame = std::chrono::steady_clock::now();
+    if (m_window) engine::Log::info(cap > 0 ? "frame rate capped at " + std::to_string(cap) : "frame rate not capped");
     for (;;) {
         if (m_options.frames && m_world->time().frameCount() >= *m_options.frames) break;
+        // A replay without --frames ends with the recording's last frame.
+        if (!m_options.frames && m_recording &&
+            m_world->time().frameCount() >= static_cast<std::int64_t>(m_recording->frameSeconds.size()))
+            break;
         if (s_signalStop) break;
         runFrame();
         checkRunLimits();
         if (m_exitCode) break;
+        if (cap > 0) {
+            nextFrame += period;
+            const auto now = std::chrono::steady_clock::now();
+            if (nextFrame > now) {
+                std::this_thread::sleep_until(nextFrame);
+            } else {
+                nextFrame = now;
+            }
+        }
     }
     engine::Log::info("stopped after " + std::to_string(m_world->time().frameCount()) + " frames");
     if (m_options.autoplay) {

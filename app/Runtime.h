@@ -78,6 +78,8 @@ private:
     void startEngineServices();
     /// --script, --record and --replay.
     void startScenarioAndRecording(std::optional<ScenarioScript> script);
+    /// Frames a second a window is held to (0: as fast as it goes); headless runs are never held.
+    int frameRateCap() const;
     /// The program's own keys and window events: F11 full screen, F12 screenshot, closing.
     void onWindowEvent(const SDL_Event& event);
 

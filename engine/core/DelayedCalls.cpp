@@ -34,9 +34,13 @@ int DelayedCalls::count() const {
     return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(), [](const Call& c) { return !c.done; }));
 }
 
-void DelayedCalls::runDue() {
+void DelayedCalls::runDue(const std::function<bool(ObjectId)>& held) {
     size_t n = m_calls.size();
     for (size_t i = 0; i < n; ++i) {
+        if (held && !m_calls[i].done && held(m_calls[i].owner)) {
+            m_calls[i].due += m_time.deltaTime();
+            continue;
+        }
         // Index, not reference: a call may schedule more and grow the vector. The 1e-9 absorbs the
         // rounding noise of summed frame times.
         if (m_calls[i].done || m_calls[i].frame >= m_time.frameCount() || m_time.gameTime() + 1e-9 < m_calls[i].due)

@@ -4,6 +4,7 @@
 // list runs are first looked at in the next frame.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,9 @@ public:
     bool isScheduled(ObjectId owner, std::string_view name) const;
     int count() const;
 
-    /// The frame's phase: runs every call that is due.
-    void runDue();
+    /// The frame's phase: runs every call that is due. Calls of owners that `held` says are held
+    /// wait: their moment moves on by the frame's game time.
+    void runDue(const std::function<bool(ObjectId)>& held = {});
 
 private:
     struct Call {

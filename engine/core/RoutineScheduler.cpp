@@ -159,10 +159,17 @@ int RoutineScheduler::runningCount() const {
     return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->done; }));
 }
 
-void RoutineScheduler::runDue() {
+void RoutineScheduler::runDue(const std::function<bool(ObjectId)>& held) {
     size_t n = m_entries.size();
     for (size_t i = 0; i < n; ++i) {
         Entry& e = *m_entries[i];
+        if (held && !e.done && !e.running && e.handle && held(e.owner)) {
+            const Wait& w = e.handle.promise().wait;
+            if (w.kind == Wait::Kind::GameSeconds) e.until += m_time.deltaTime();
+            if (w.kind == Wait::Kind::RealSeconds) e.until += m_time.unscaledDeltaTime();
+            e.armedFrame = m_time.frameCount();  // a wait for frames counts none of these
+            continue;
+        }
         if (isDue(e)) resume(e);
     }
     if (m_passDepth == 0) compact();

@@ -4,6 +4,7 @@
 // the next pass; each resumes at most once per pass.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,9 @@ public:
     int runningCount() const;
 
     // Frame phases
-    void runDue();
+    /// Resumes every sequence whose wait is over. Sequences whose owner `held` says is held do
+    /// not advance: their waits stand still (a wait of seconds ends that much later).
+    void runDue(const std::function<bool(ObjectId)>& held = {});
     void runEndOfFrame();
 
     /// Used by `co_await child()`: starts the child under the parent's owner. Returns whether the

@@ -284,8 +284,10 @@ void World::forLive(void (*hook)(Component&), unsigned char idleBit) {
     // Snapshot: components enabled during the pass start next time; pointers stay valid because
     // destruction waits for the end of the frame.
     m_liveSnapshot.assign(m_live.begin(), m_live.end());
+    const bool anyHeldNow = anyHeld();
     for (Component* c : m_liveSnapshot) {
         if ((c->m_idleHooks & idleBit) || !c->m_enabledCalled || !c->m_started) continue;
+        if (anyHeldNow && isHeld(c->gameObject())) continue;
         hook(*c);
     }
 }
@@ -588,7 +590,9 @@ void World::runFrame(double realSeconds) {
     ++t.m_frameCount;
     t.m_unscaledDeltaTime = static_cast<float>(realSeconds);
     t.m_realTime += realSeconds;
-    double scaled = realSeconds * t.m_timeScale;
+    // A paused app (in the background, or under a full-screen ad) gets no game time: its
+    // physics, game-time tweens, waits and delayed calls stand still, as on a device.
+    double scaled = m_appPaused ? 0.0 : realSeconds * t.m_timeScale;
     t.m_deltaTime = static_cast<float>(scaled);
     t.m_gameTime += scaled;
     Trace::setMoment(t.m_frameCount, t.m_gameTime);
@@ -612,8 +616,10 @@ void World::runFrame(double realSeconds) {
 
     runStarts();
     forLive([](Component& c) { guarded(c, "onUpdate", [&] { c.onUpdate(); }); }, Component::kIdleUpdate);
-    m_routines.runDue();
-    m_delayedCalls.runDue();
+    std::function<bool(ObjectId)> held;
+    if (anyHeld()) held = [this](ObjectId id) { return isHeldId(id); };
+    m_routines.runDue(held);
+    m_delayedCalls.runDue(held);
     for (System* s : m_systems)
         s->frameUpdate();
     forLive([](Component& c) { guarded(c, "onLateUpdate", [&] { c.onLateUpdate(); }); }, Component::kIdleLateUpdate);
@@ -640,8 +646,30 @@ void World::setAppPaused(bool paused) {
     }
 }
 
+void World::setHeld(GameObject* object, bool held) {
+    if (!object) return;
+    std::erase_if(m_heldRoots, [&](ObjectId id) { return id == object->id() || !resolve(id); });
+    if (held) m_heldRoots.push_back(object->id());
+}
+
+bool World::isHeld(const GameObject& object) const {
+    if (m_heldRoots.empty()) return false;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const ObjectId id = t->gameObject().id();
+        if (std::find(m_heldRoots.begin(), m_heldRoots.end(), id) != m_heldRoots.end()) return true;
+    }
+    return false;
+}
+
+bool World::isHeldId(ObjectId id) const {
+    if (m_heldRoots.empty()) return false;
+    if (const Component* c = resolveComponent(id)) return isHeld(c->gameObject());
+    if (const GameObject* o = resolve(id)) return isHeld(*o);
+    return false;
+}
+
 void World::dispatchContact(GameObject& object, const Contact& contact) {
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeInHierarchy() || isHeld(object)) return;
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
         if (c.m_enabledCalled) guarded(c, "onContact", [&] { c.onContact(contact); });
@@ -649,7 +677,7 @@ void World::dispatchContact(GameObject& object, const Contact& contact) {
 }
 
 void World::dispatchTrigger(GameObject& object, const TriggerContact& entry) {
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeInHierarchy() || isHeld(object)) return;
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
         if (c.m_enabledCalled) guarded(c, "onTriggerEnter", [&] { c.onTriggerEnter(entry); });

@@ -122,7 +122,20 @@ public:
     /// components use (physics, tweens, sound) are still there. The owner of the systems calls it
     /// before destroying them; the World's destructor does it otherwise.
     void shutdown();
-    /// App to the background (true) or back (false): every component's onAppPause.
+    // Holding part of the world
+    /// Holds an object and everything under it (false lets it go): its components get no step,
+    /// frame or after-frame hooks and no contacts; their sequences, delayed calls and tweens do
+    /// not advance, and its rigid bodies stand still in the simulation with their velocities
+    /// kept. Calls made to its components still run. The rest of the world goes on.
+    void setHeld(GameObject* object, bool held);
+    /// The object or one of its parents is held.
+    bool isHeld(const GameObject& object) const;
+    /// The component or object of this id is held (false when it is gone).
+    bool isHeldId(ObjectId id) const;
+    bool anyHeld() const { return !m_heldRoots.empty(); }
+
+    /// App to the background (true) or back (false): every component's onAppPause. While paused
+    /// frames still run (the interface, real-time waits and sound) but game time stands still.
     void setAppPaused(bool paused);
     bool appPaused() const { return m_appPaused; }
 
@@ -244,6 +257,7 @@ private:
     mutable std::deque<TypeLookup> m_typeLookups;       // a deque: callers hold references into it
     mutable std::vector<SystemLookup> m_systemLookups;  // cleared when systems come or go
     bool m_appPaused = false;
+    std::vector<ObjectId> m_heldRoots;  // objects held by setHeld, with everything under them
     bool m_tearingDown = false;
 };
 

@@ -69,6 +69,10 @@ glm::vec3 Input::worldDelta(const Finger& f, const Camera& camera, float depth) 
     return camera.screenToWorldPoint(f.position, depth) - camera.screenToWorldPoint(f.previousPosition, depth);
 }
 
+glm::vec3 Input::worldStepDelta(const Finger& f, const Camera& camera, float depth) {
+    return camera.screenToWorldPoint(f.position, depth) - camera.screenToWorldPoint(f.stepPosition, depth);
+}
+
 int Input::addPointerHandler(std::function<bool(const PointerEvent&)> handler) {
     m_pointerHandlers.emplace_back(m_nextListener, std::move(handler));
     return m_nextListener++;
@@ -116,6 +120,16 @@ void Input::frameStart() {
     m_fed.clear();
     for (const FingerEvent& e : events)
         apply(e);
+    // With the game time stopped (a pause) no step comes: movement then steers nothing later.
+    if (m_world.time().timeScale() <= 0.0f || m_world.appPaused()) {
+        for (Finger& f : m_fingers)
+            f.stepPosition = f.position;
+    }
+}
+
+void Input::physicsStep(float /*step*/) {
+    for (Finger& f : m_fingers)
+        f.stepPosition = f.position;
 }
 
 void Input::pumpSdl(std::vector<FingerEvent>& out) {
@@ -195,7 +209,7 @@ void Input::apply(const FingerEvent& e) {
             Finger f;
             f.id = e.id;
             f.isMouse = e.isMouse;
-            f.startPosition = f.previousPosition = f.position = e.position;
+            f.startPosition = f.previousPosition = f.stepPosition = f.position = e.position;
             callAll(m_eventListeners, e);
             PointerEvent p{PointerEvent::Kind::Press, e.id, e.position, glm::vec2(0.0f), e.position};
             f.startedOverUi = sendPointer(p);

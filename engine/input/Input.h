@@ -3,7 +3,8 @@
 // button (a mouse that only hovers is no finger). At the start of every frame it takes the
 // frame's events — SDL's in a window, and any fed in by hand (scripts, replays, tests) — in the
 // order they happened, hands presses, drags and releases to the user interface, and updates:
-//   - the current fingers with their start, previous-frame and current screen positions;
+//   - the current fingers with their start, previous-frame, previous-step and current screen
+//     positions;
 //   - the fingers lifted during this frame, each reported in that frame only.
 // Positions are pixels from the bottom-left corner, y up, as Camera's screen positions.
 
@@ -53,6 +54,9 @@ public:
     /// front of the camera (along its forward axis): its previous and current screen positions
     /// projected to that depth, subtracted.
     static glm::vec3 worldDelta(const Finger& finger, const Camera& camera, float depth);
+    /// The same since the previous physics step (Finger::stepDelta): frames without a step add
+    /// their movement to the next step, and a frame with two steps moves in the first only.
+    static glm::vec3 worldStepDelta(const Finger& finger, const Camera& camera, float depth);
 
     // Listeners (each returns an id for removeListener)
     /// The user interface: gets every press, drag and release. A press for which it returns true
@@ -75,6 +79,8 @@ public:
 
     // The frame phase
     void frameStart() override;
+    /// After the step hooks of each physics step: the fingers' step positions catch up.
+    void physicsStep(float step) override;
     /// Early in the frame's start, after anything that feeds fingers (a scenario at −100).
     int order() const override { return -50; }
 

@@ -586,6 +586,7 @@ void PhysicsWorld::refreshPair(const Collider& a, const Collider& b, bool ignore
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::physicsStep(float step) {
+    holdBodies();
     syncBodies();
     syncColliders();
     m_seams.update();
@@ -596,6 +597,23 @@ void PhysicsWorld::physicsStep(float step) {
     writeBack();
     collectTouches();
     dispatchTouches();
+}
+
+void PhysicsWorld::holdBodies() {
+    const bool anyHeld = m_world.anyHeld();
+    for (Rigidbody* rb : m_bodies) {
+        if (!rb->m_body) continue;
+        const bool held = anyHeld && m_world.isHeld(rb->gameObject());
+        if (held == rb->m_held) continue;
+        rb->m_held = held;
+        // A body out of the simulation keeps its velocities and takes them up again when let go.
+        if (held) {
+            rb->m_body->forceActivationState(DISABLE_SIMULATION);
+        } else {
+            rb->m_body->forceActivationState(rb->m_kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+            rb->m_body->activate(true);
+        }
+    }
 }
 
 void PhysicsWorld::syncBodies() {

@@ -143,6 +143,8 @@ private:
     void capAngularSpeed(Rigidbody& rb);
 
     // The step's phases
+    /// Takes the bodies of held objects out of the simulation, and puts let-go ones back.
+    void holdBodies();
     void syncBodies();
     void syncColliders();
     /// Brings one collider's Bullet pose and size up to date; false when its shape was made anew.

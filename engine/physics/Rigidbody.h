@@ -98,6 +98,7 @@ private:
     float m_angularDrag = 0.05f;
     bool m_useGravity = true;
     bool m_kinematic = false;
+    bool m_held = false;  // out of the simulation while its object is held (World::setHeld)
     float m_maxAngularVelocity = 7.0f;
     glm::vec3 m_pendingVelocity{0.0f};  // used while not in a world
     glm::vec3 m_pendingAngularVelocity{0.0f};

@@ -471,11 +471,11 @@ void GlRenderer::drawShadows(const Camera& camera) {
 void GlRenderer::drawScreenImages() {
     std::vector<ScreenImage> images = screenImages();
     if (showFps() && m_fpsTexture) {
-        const glm::ivec2 size = pixelSize();
         ScreenImage fps;
         fps.texture = m_fpsTexture;
         float w = static_cast<float>(m_fpsTexture->width()), h = static_cast<float>(m_fpsTexture->height());
-        fps.rect = {8.0f, static_cast<float>(size.y) - h - 8.0f, w, h};
+        // Bottom left: the top edge holds the game's own buttons.
+        fps.rect = {8.0f, 8.0f, w, h};
         ScreenImage back;
         back.rect = fps.rect + glm::vec4(-4.0f, -2.0f, 8.0f, 4.0f);
         back.color = Color::black().withAlpha(0.55f);

@@ -72,4 +72,11 @@ void Window::toggleFullscreen() {
 
 void Window::swap() { SDL_GL_SwapWindow(m_window); }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 }  // namespace engine

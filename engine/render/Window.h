@@ -34,6 +34,8 @@ public:
     bool fullscreen() const;
     /// Shows the frame that was drawn.
     void swap();
+    /// The refresh rate of the display the window is on, in frames a second; 0 when unknown.
+    int refreshRate() const;
     SDL_Window* handle() const { return m_window; }
     /// The GL renderer's name ("llvmpipe (LLVM 15.0.6, 256 bits)" on the software renderer).
     const std::string& glRenderer() const { return m_glRenderer; }

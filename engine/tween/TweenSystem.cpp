@@ -421,6 +421,11 @@ void TweenSystem::moveTo(TweenRecord& r, float time) {
     if (r.alive && finishing && !r.completed) finish(r);
 }
 
+bool TweenSystem::isHeld(const TweenRecord& r) const {
+    if (!m_world.anyHeld()) return false;
+    return m_world.isHeldId(r.target.object) || m_world.isHeldId(r.link.object);
+}
+
 bool TweenSystem::targetsAlive(const TweenRecord& r) const {
     if (!r.target.alive() || !r.link.alive()) return false;
     for (const SequenceItem& item : r.items) {
@@ -469,7 +474,7 @@ void TweenSystem::runPass(TweenUpdate which, float step) {
         }
         float dt =
             which == TweenUpdate::PhysicsStep ? step : (r->realTime ? time.unscaledDeltaTime() : time.deltaTime());
-        if (dt > 0.0f && !r->paused) advance(*r, dt);
+        if (dt > 0.0f && !r->paused && !isHeld(*r)) advance(*r, dt);
         r = find(id);  // callbacks may have killed it
         if (r && !r->completed && r->parent.isNull()) {
             list[kept++] = id;

@@ -83,6 +83,8 @@ private:
     void completeNow(TweenRecord& r);
     void killRecord(TweenRecord& r);
     bool targetsAlive(const TweenRecord& r) const;
+    /// Its target or link object is held (World::setHeld): it does not advance.
+    bool isHeld(const TweenRecord& r) const;
     bool refersTo(const TweenRecord& r, ObjectId id) const;
     int stopTweensOf(ObjectId id, bool complete);
     float fractionAt(const TweenRecord& r, float time) const;

@@ -109,8 +109,16 @@ void UiSystem::setSafeArea(const UiRect& area) {
     setSafeAreaInsets(in);
 }
 
+void UiSystem::setBottomReserve(float pixels) {
+    pixels = std::max(0.0f, pixels);
+    if (pixels == m_bottomReserve) return;
+    m_bottomReserve = pixels;
+    refitSafeAreas();
+    layout();
+}
+
 UiRect UiSystem::safeArea() const {
-    UiRect r{{static_cast<float>(m_insets.left), static_cast<float>(m_insets.bottom)},
+    UiRect r{{static_cast<float>(m_insets.left), std::max(static_cast<float>(m_insets.bottom), m_bottomReserve)},
              {m_screenSize.x - static_cast<float>(m_insets.right), m_screenSize.y - static_cast<float>(m_insets.top)}};
     r.max = glm::max(r.max, r.min);
     return r;

@@ -62,8 +62,12 @@ public:
     glm::vec2 screenSize() const { return m_screenSize; }
     void setSafeAreaInsets(const SafeAreaInsets& insets);
     const SafeAreaInsets& safeAreaInsets() const { return m_insets; }
-    /// The safe area in pixels (origin bottom-left, y up).
+    /// The safe area in pixels (origin bottom-left, y up), above any reserved bottom strip.
     UiRect safeArea() const;
+    /// Pixels at the bottom of the screen that something outside the interface covers (a banner
+    /// ad); 0: none. Safe areas keep above it, so that no control lies under the strip.
+    void setBottomReserve(float pixels);
+    float bottomReserve() const { return m_bottomReserve; }
     /// The insets that leave `area` (pixels, origin bottom-left) of the current screen.
     void setSafeArea(const UiRect& area);
     /// "top,bottom,left,right" in whole pixels, none negative; nothing when malformed.
@@ -123,6 +127,7 @@ private:
     World& m_world;
     glm::vec2 m_screenSize{1080.0f, 1920.0f};
     SafeAreaInsets m_insets;
+    float m_bottomReserve = 0.0f;
     std::map<int, Press> m_presses;
     std::unique_ptr<UiPainter> m_painter;
 };

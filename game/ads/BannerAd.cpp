@@ -1,9 +1,13 @@
 #include "game/ads/BannerAd.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/Ads.h"
+#include "game/ads/UIBanner.h"
 #include "game/analytics/GAWrapper.h"
 
 void BannerAd::onCreate() {
@@ -45,7 +49,18 @@ void BannerAd::Callback(bool succ, bool /*reward*/, Advertiser ad) {
         invoke("Require", 1.0);
         return;
     }
+    reserveStrip(true);
     if (ad == Advertiser::UnityAd) invoke("RefreshUnityBanner", 40.0);
+}
+
+void BannerAd::reserveStrip(bool shown) {
+    // The interface keeps its controls above the banner, or a tap meant for one clicks the ad.
+    // The strip is as UIBanner sizes it: the banner (at least 50 device-independent pixels, the
+    // height every network's banner has) and a margin of 5.
+    engine::UiSystem* ui = engine::UiSystem::current();
+    if (!ui) return;
+    const float scale = UIBanner::GetDeviceScale();
+    ui->setBottomReserve(shown ? scale * 5.0f + std::max(Ads::BannerHeight, scale * 50.0f) : 0.0f);
 }
 
 void BannerAd::RefreshUnityBanner() {
@@ -54,5 +69,6 @@ void BannerAd::RefreshUnityBanner() {
         return;
     }
     if (Ads* ads = Ads::Instance()) ads->HideBanner();
+    reserveStrip(false);
     invoke("Require", 0.5);
 }

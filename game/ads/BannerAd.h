@@ -31,6 +31,9 @@ protected:
     void onDestroy() override;
 
 private:
+    /// Keeps the interface above the banner strip while a banner shows (false: gives it back).
+    static void reserveStrip(bool shown);
+
     static inline engine::ComponentRef<BannerAd> s_instance;
     bool m_isRequiring = false;
     bool m_canShow = true;

@@ -117,6 +117,8 @@ void GamePlay::SetScore(int score) {
 // Runs
 
 void GamePlay::ResetGame(bool /*isHall*/) {
+    holdRun(false);
+    ++m_resetSerial;
     SetScore(0);
     IsStageReady = false;
     m_touchId = -1000;
@@ -204,6 +206,7 @@ bool GamePlay::ResetTheme() {
 }
 
 void GamePlay::EnterGameState() {
+    holdRun(false);
     setState(GameState::Gaming);
     if (UIManager* ui = UIManager::Instance()) {
         ui->ShowGameUI();
@@ -229,6 +232,15 @@ void GamePlay::EnterHallState() {
     }
     setState(GameState::Hall);
     setTimeScale(1.0f);
+    holdRun(true);
+}
+
+void GamePlay::holdRun(bool held) {
+    // Behind the hall nothing of the run may go on by itself: the ball would roll on, win or
+    // lose, and the profile's level would advance while nobody plays. The interface, the ads
+    // and the sound are not part of it and go on.
+    world().setHeld(&gameObject(), held);
+    if (::Level* level = Level.get()) world().setHeld(&level->gameObject(), held);
 }
 
 void GamePlay::Restart() {
@@ -326,7 +338,11 @@ engine::Routine GamePlay::GameSuccessCo() {
     }
     ResetCount = 0;
     engine::Log::info("Pass Level :" + std::to_string(CurrentLevel));
+    const int serial = m_resetSerial;
     co_await engine::waitSeconds(2.0);
+    // The success screen's NEXT (or the coin reward) may have started the next level already:
+    // loading the same level number again would throw the player's ball back to its start.
+    if (m_resetSerial != serial && CurrentLevel == user.LevelNum()) co_return;
     ResetGame(false);
     EnterGameState();
 }

@@ -94,7 +94,8 @@ public:
     void ResetGame(bool isHall);
     /// Enters Gaming: run screen, time scale 1, progression analytics.
     void EnterGameState();
-    /// Shows the hall: hall screen, state Hall, time scale 1.
+    /// Shows the hall: hall screen, state Hall, time scale 1; the run is held (holdRun) until the
+    /// next reset or EnterGameState.
     void EnterHallState();
     /// ResetGame then EnterGameState (the fail screen's restart).
     void Restart();
@@ -166,6 +167,8 @@ private:
     void setState(GameState state);
     bool ResetTheme();
     engine::Routine ResetGameCo();
+    /// Holds the level in play and the controller's own sequences (the hall), or lets them go.
+    void holdRun(bool held);
     engine::Routine LoadLevel();
     engine::Routine GameSuccessCo();
     engine::Routine GameFailCo();
@@ -185,5 +188,6 @@ private:
     glm::vec2 m_startScreenPos{0.0f};
     float m_xDamping = 0.0f, m_yDamping = 0.0f, m_zDamping = 0.0f, m_yawDamping = 0.0f;
     int m_chosenLevel = 0;  // a level chosen for the next reset (0: take the profile's level)
+    int m_resetSerial = 0;  // resets so far: a closing sequence sees whether one came meanwhile
     bool m_isDuplicate = false;
 };

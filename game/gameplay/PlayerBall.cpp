@@ -179,7 +179,7 @@ void PlayerBall::steer(const glm::vec3& p) {
     engine::Camera* camera = play && play->GameCamera ? play->GameCamera.get() : engine::Camera::main(world());
     if (!camera) return;
     const float d = glm::distance(camera->transform().position(), p);
-    const float dx = engine::Input::worldDelta(fingers.front(), *camera, d).x;
+    const float dx = engine::Input::worldStepDelta(fingers.front(), *camera, d).x;
 
     if (engine::Rigidbody* rb = _rigidBody.get()) rb->setPosition(glm::vec3(p.x + dx * InputFactorX, p.y, p.z));
     if (engine::GameObject* pivot = BallPivot.get())

@@ -89,6 +89,10 @@ void AdSandbox::raise(const std::string& unit, std::string_view event, const std
         handler();
 }
 
+void AdSandbox::pauseApp(bool paused) {
+    if (engine::World* w = engine::World::currentOrNull()) w->setAppPaused(paused);
+}
+
 void AdSandbox::play(const std::string& unit, bool rewarded, ShowSteps steps) {
     const AdUnitRule& r = rule(unit);
     if (r.silentAfterShow) return;
@@ -96,13 +100,17 @@ void AdSandbox::play(const std::string& unit, bool rewarded, ShowSteps steps) {
         if (f) f();
     };
     // The end of a rewarded ad: its reward before or after the close, as the unit's rule says.
+    // The app comes back from under the ad first, as on a phone.
     auto finish = [rewarded, rewardAfter = r.rewardAfterClose, run, steps](bool grant) {
+        pauseApp(false);
         if (grant && rewarded && !rewardAfter) run(steps.rewarded);
         run(steps.closed);
         if (grant && rewarded && rewardAfter) run(steps.rewarded);
     };
     after(0.0, [this, unit, rewarded, steps, finish, run, r] {
         run(steps.opened);
+        // A full-screen ad covers the app, which a phone then pauses.
+        pauseApp(true);
         if (AdPresenter* p = presenter()) {
             AdPresenter::FullScreenHooks hooks;
             hooks.tapped = [steps, run] { run(steps.clicked); };

@@ -58,8 +58,9 @@ public:
         std::function<void()> closed;
     };
     /// Plays a shown full-screen ad: it opens, then the presenter's viewer (in a window) or the
-    /// unit's viewer rule decides about taps, the reward and the close. A silent unit reports
-    /// nothing at all.
+    /// unit's viewer rule decides about taps, the reward and the close. While it shows, the
+    /// running world is paused (World::setAppPaused), as a phone pauses the app under the ad. A
+    /// silent unit reports nothing at all.
     void play(const std::string& unit, bool rewarded, ShowSteps steps);
 
     // Frame work
@@ -73,6 +74,9 @@ public:
     static void setPresenter(AdPresenter* presenter);
 
 private:
+    /// Pauses or resumes the running world, if there is one.
+    static void pauseApp(bool paused);
+
     struct Pending {
         double due = 0.0;
         std::uint64_t order = 0;

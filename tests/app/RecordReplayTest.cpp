@@ -72,6 +72,12 @@ TEST(Scenario, ADragIsRecordedAndItsReplayGivesTheSameTrace) {
                                " --replay " + (dir / "rec.jsonl").string() + " --trace " + (dir / "b.jsonl").string());
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(readFile(dir / "a.jsonl"), readFile(dir / "b.jsonl"));
+
+    // Without --frames the replay ends by itself after the recording's last frame.
+    auto byItself = runTwofold("--headless --scene UiTest" + data + " --replay " + (dir / "rec.jsonl").string() +
+                               " --trace " + (dir / "c.jsonl").string());
+    ASSERT_EQ(byItself.exitCode, 0) << byItself.output;
+    EXPECT_EQ(readFile(dir / "a.jsonl"), readFile(dir / "c.jsonl")) << "the same frames, no more";
 }
 
 TEST(Scenario, ABrokenRecordingStopsTheRunBeforeItStarts) {

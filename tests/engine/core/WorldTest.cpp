@@ -75,9 +75,9 @@ TEST(World, LifecycleOrderOverAFrame) {
     o->setActive(true);
     ctx.world().setAppPaused(true);
     ctx.world().destroy(o);
-    ctx.frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.disable", "r.enable", "r.pause", "r.step", "r.update", "r.late",
-                                                 "r.disable", "r.destroy"}));
+    ctx.frames(1);  // a paused app gets no game time: no physics step
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.disable", "r.enable", "r.pause", "r.update", "r.late", "r.disable",
+                                                 "r.destroy"}));
 }
 
 TEST(World, AwakeOnlyWhenFirstActiveAndEnableFollowsTheFlag) {

@@ -12,6 +12,8 @@
 #include "game/gameplay/Ball.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerBall.h"
 #include "game/profile/Game.h"
 #include "game/screens/SuccScreen.h"
 #include "game/screens/UIManager.h"
@@ -272,4 +274,54 @@ TEST(GamePlay, TheResetControlRestartsARunningLevelButNotAFinishedOne) {
     w.frames(2);
     EXPECT_EQ(w.records("level", "", from).size(), 1u);
     EXPECT_EQ(play.gameState, GameState::Result);
+}
+
+TEST(GamePlay, NextOnTheSuccessScreenLoadsTheNextLevelOnceAndTheSequenceDoesNotLoadItAgain) {
+    ControllerWorld w(1);
+    GamePlay& play = w.play();
+    play.GameSuccess();
+    w.seconds(1.8);
+    ASSERT_NE(SuccScreen::Instance(), nullptr);
+    size_t from = w.recordCount();
+    SuccScreen::Instance()->ClickNextLevel();
+    w.seconds(4.0);  // well past the sequence's own reset, 2 s after the screen opened
+    auto levels = w.records("level", "", from);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_NE(levels[0].line.find(R"("number":2,"index":1)"), std::string::npos);
+    EXPECT_EQ(play.CurrentLevel, 2);
+    EXPECT_EQ(play.gameState, GameState::Gaming);
+    EXPECT_EQ(GGame::Game::User().LevelNum(), 2);
+}
+
+TEST(GamePlay, TheHallHoldsTheLevelInPlayAndLeavingItForTheRunResumesIt) {
+    struct Case {
+        const char* name;
+        bool won;  // the run was won just before the player went to the hall
+    };
+    for (const Case c : {Case{"rolling", false}, Case{"just won", true}}) {
+        ControllerWorld w(1);
+        GamePlay& play = w.play();
+        w.seconds(0.5);
+        if (c.won) play.GameSuccess();
+        const glm::vec3 at = play.Level->Player->PlayerBall->transform().position();
+        play.EnterHallState();
+        size_t from = w.recordCount();
+        w.seconds(30.0);
+        EXPECT_TRUE(w.records("ball", "", from).empty()) << c.name;
+        EXPECT_TRUE(w.records("level", "", from).empty()) << c.name;
+        EXPECT_TRUE(w.records("sound", "", from).empty()) << c.name;
+        EXPECT_EQ(GGame::Game::User().LevelNum(), 1) << c.name;
+        EXPECT_EQ(play.gameState, GameState::Hall) << c.name;
+        const glm::vec3 still = play.Level->Player->PlayerBall->transform().position();
+        EXPECT_LT(glm::distance(still, at), 1e-4f) << c.name;
+
+        play.EnterGameState();
+        w.seconds(2.0);
+        if (c.won) {
+            EXPECT_EQ(GGame::Game::User().LevelNum(), 2) << "the held success sequence goes on";
+        } else {
+            EXPECT_GT(glm::distance(play.Level->Player->PlayerBall->transform().position(), at), 1.0f)
+                << "the ball rolls on";
+        }
+    }
 }

@@ -236,6 +236,35 @@ TEST(PlayerBall, AtExactlyRoadMaxXStopsButStillSteersAndBeyondItNoLonger) {
     EXPECT_NEAR(ballPos(s).z, rest.z, 0.05f);
 }
 
+TEST(PlayerBall, TheSameDragSteersTheSameDistanceAtAnyFrameRate) {
+    // A 0.5 s drag of 60 px to the right, at frame times with and without a physics step in
+    // each frame, and with two steps in some.
+    using Kind = engine::Input::FingerEvent::Kind;
+    const double frameTimes[] = {1.0 / 30, 1.0 / 50, 1.0 / 60, 1.0 / 120, 1.0 / 240};
+    std::vector<float> moved;
+    for (double dt : frameTimes) {
+        RoadScene s({}, dt);
+        s.load(LevelSpec().road(-5, 200, 12).player(0, 0).deadLine(-20, 220));
+        ASSERT_TRUE(s.runUntil([&] { return s.ball().IsStarted(); }, 1000)) << dt;
+        s.input().feed({Kind::Press, 1, {270.0f, 300.0f}, false});
+        s.frames(1);
+        const float x0 = ballPos(s).x;
+        const int n = static_cast<int>(std::lround(0.5 / dt));
+        for (int i = 1; i <= n; ++i) {
+            s.input().feed(
+                {Kind::Move, 1, {270.0f + 60.0f * static_cast<float>(i) / static_cast<float>(n), 300.0f}, false});
+            s.frames(1);
+        }
+        s.frames(static_cast<int>(std::lround(0.1 / dt)));  // the last movement reaches a step
+        s.input().feed({Kind::Release, 1, {330.0f, 300.0f}, false});
+        s.frames(1);
+        moved.push_back(ballPos(s).x - x0);
+    }
+    ASSERT_GT(moved[1], 0.5f) << "the drag steers the ball";
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_NEAR(moved[i], moved[1], 0.02f * moved[1]) << "frame time 1/" << std::lround(1.0 / frameTimes[i]);
+}
+
 TEST(PlayerBall, OffTheRoadTheFallCameraTakesOverThenTheDeadLineLosesAndTheBallFloats) {
     RoadScene s;
     s.load(LevelSpec().road(-5, 40, 4).player(8.5f, 0).deadLine(-20, 60));

@@ -166,7 +166,7 @@ json LevelSpec::toJson() const {
 
 // ---- RoadScene ----
 
-RoadScene::RoadScene(const std::string& config) : ctx(0.02) {
+RoadScene::RoadScene(const std::string& config, double frameSeconds) : ctx(frameSeconds) {
     static bool registered = [] {
         engine::registerRenderTypes();
         engine::registerPhysicsTypes();

@@ -2,7 +2,8 @@
 // A small level of the road with the real physics, tweens, input and game controller: a test
 // describes the level (road pieces, traps, number balls, the player ball, the goal, the dead
 // line), the controller loads it from a one-level catalogue, and frames run at exactly one
-// physics step each (0.02 s). The shipped tuning asset and number-ball templates are used.
+// physics step each (0.02 s) unless the test asks for another frame time. The shipped tuning asset and number-ball
+// templates are used.
 
 #include <memory>
 #include <string>
@@ -67,8 +68,9 @@ private:
 
 class RoadScene {
 public:
-    /// `config` is the tuning asset's text; empty: the shipped one.
-    explicit RoadScene(const std::string& config = {});
+    /// `config` is the tuning asset's text; empty: the shipped one. Frames last `frameSeconds`
+    /// (by default one physics step).
+    explicit RoadScene(const std::string& config = {}, double frameSeconds = 0.02);
     ~RoadScene();
 
     /// Writes the level and creates the camera rig and the controller, which loads the level
