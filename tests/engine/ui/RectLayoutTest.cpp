@@ -138,6 +138,28 @@ TEST(RectLayout, SafeAreaInset) {
     EXPECT_NEAR(title->screenRect().max.y, 2436.0f, 0.01f);
 }
 
+// A banner strip reserved at the bottom: bottom-anchored controls of a safe area move above it
+// (and above a home bar, whichever is taller), and come back down when the strip goes.
+TEST(RectLayout, SafeAreaKeepsAboveAReservedBottomStrip) {
+    struct Case {
+        int homeBar;
+        float strip;
+        float bottom;  // of the safe area, pixels
+    };
+    for (const Case c : {Case{0, 84, 84}, Case{102, 84, 102}, Case{40, 84, 84}, Case{0, 0, 0}}) {
+        UiTestScene s({540, 960});
+        s.ui.setSafeAreaInsets({0, c.homeBar, 0, 0});
+        RectTransform* safe = s.fullScreen("Safe");
+        safe->gameObject().addComponent<engine::SafeArea>();
+        RectTransform* reset = s.rect("BtnReset", {0.5f, 0}, {0.5f, 0}, {75, 75}, {0, 37.5f}, &safe->gameObject());
+        s.ui.setBottomReserve(c.strip);
+        EXPECT_NEAR(safe->screenRect().min.y, c.bottom, 0.01f) << c.homeBar << " " << c.strip;
+        EXPECT_GE(reset->screenRect().min.y + 0.01f, c.strip) << "the button lies above the strip";
+        s.ui.setBottomReserve(0);
+        EXPECT_NEAR(safe->screenRect().min.y, static_cast<float>(c.homeBar), 0.01f);
+    }
+}
+
 // A canvas inside another interface lays out as a plain rectangle of its parent.
 TEST(RectLayout, NestedCanvasIsARectangle) {
     UiTestScene s({540, 960});

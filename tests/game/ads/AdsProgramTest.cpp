@@ -1,6 +1,7 @@
 // The advertising layer inside the real program: the remote-configuration stand-in from
 // --remote-config, its vendor events and fetch lines in the trace, banner requests from a scene.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,4 +61,27 @@ TEST(AdsProgram, ADeterministicRunRepeatsItsTrace) {
     std::string b = runWith(dir, profile, 120);
     EXPECT_EQ(a, b);
     EXPECT_EQ(count(a, R"("kind":"vendor","event":"[vem]init ads")"), 1);
+}
+
+// In a window the sandbox's banner is a strip on the bottom edge; the run screen's controls lay
+// out above it, so a tap on the reset button resets the level and opens no ad.
+TEST(AdsProgram, OnAndroidTheResetButtonAboveTheBannerResetsTheLevelAndClicksNoAd) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a window with no display (EGL)
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto dir = scratch("reset-above-banner");
+    std::ofstream(dir / "tap.jsonl") << R"({"wait_for":{"kind":"screen","name":"Launch","op":"close"},"timeout":10}
+{"wait_for":{"kind":"sdk","network":"admob","event":"loaded"},"timeout":10}
+{"wait_seconds":0.5}
+{"tap":"GameScreen/BtnReset"}
+{"wait_seconds":1}
+)";
+    auto r = runTwofold("--platform android --window 540x960 --seed 1 --data-dir " + (dir / "data").string() +
+                        " --script " + (dir / "tap.jsonl").string() + " --trace " + (dir / "t.jsonl").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = readFile(dir / "t.jsonl");
+    const auto tap = trace.find(R"("kind":"ui","event":"click","path":"UI/Safe/GameScreen/BtnReset")");
+    ASSERT_NE(tap, std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("kind":"level","number":1)", tap), std::string::npos) << "the level starts again";
+    EXPECT_EQ(count(trace, R"("event":"opening")"), 0) << "no ad opened";
+    EXPECT_EQ(count(trace, R"("event":"leavingApplication")"), 0);
 }
