@@ -13,8 +13,14 @@ void SafeArea::fit() {
     glm::vec2 screen = ui->screenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
     UiRect area = ui->safeArea();
-    rect->anchorMin = area.min / screen;
-    rect->anchorMax = area.max / screen;
+    if (fillScreen) {
+        const glm::vec2 size = glm::max(area.max - area.min, glm::vec2(1.0f));
+        rect->anchorMin = -area.min / size;
+        rect->anchorMax = (screen - area.min) / size;
+    } else {
+        rect->anchorMin = area.min / screen;
+        rect->anchorMax = area.max / screen;
+    }
     rect->sizeDelta = {0.0f, 0.0f};
     rect->setAnchoredPosition({0.0f, 0.0f});
 }

@@ -3,6 +3,9 @@
 // corners): anchors on the safe area's share of the canvas, no offsets. Content placed inside
 // stays clear of the notch. Meant for a rectangle directly under the canvas. Refits when the screen
 // or the safe area changes.
+//
+// With `fillScreen`, the other way round: a rectangle whose parent fills the safe area covers
+// the whole screen, notch and margins included (a screen's dimming backdrop).
 
 #include "engine/core/Component.h"
 
@@ -12,6 +15,8 @@ class SafeArea : public Component {
 public:
     /// Sets the rectangle's anchors from the UI system's safe area.
     void fit();
+
+    bool fillScreen = false;  // cover the whole screen from inside a safe-area rectangle
 
 protected:
     void onEnable() override;

@@ -66,7 +66,7 @@ void registerUiTypes() {
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("sortOrder", &Canvas::sortOrder);
-    reg.component<SafeArea>("SafeArea");
+    reg.component<SafeArea>("SafeArea").field("fillScreen", &SafeArea::fillScreen);
     reg.component<CanvasGroup>("CanvasGroup")
         .field("alpha", &CanvasGroup::alpha)
         .field("interactable", &CanvasGroup::interactable)

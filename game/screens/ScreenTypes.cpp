@@ -70,6 +70,7 @@ void registerScreenTypes() {
         .field("Button", &SkipButton::Button)
         .field("EnableSkip", &SkipButton::EnableSkip)
         .field("StartShowLevel", &SkipButton::StartShowLevel)
+        .field("ResetButton", &SkipButton::ResetButton)
         .operation("OnClickSkip", &SkipButton::OnClickSkip)
         .operation("Hide", &SkipButton::Hide);
     r.component<ProgressUI>("ProgressUI")

@@ -2,11 +2,28 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/Ads.h"
 #include "game/analytics/GAWrapper.h"
 #include "game/gameplay/GamePlay.h"
 
+void SkipButton::onCreate() {
+    if (engine::GameObject* reset = ResetButton.get()) {
+        if (auto* rect = reset->getComponent<engine::RectTransform>()) m_resetX = rect->anchoredPosition().x;
+    }
+}
+
+void SkipButton::placeResetButton() {
+    engine::GameObject* reset = ResetButton.get();
+    auto* rect = reset ? reset->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    engine::GameObject* skip = Button.get();
+    const float x = skip && skip->activeSelf() ? m_resetX : 0.0f;
+    if (rect->anchoredPosition().x != x) rect->setAnchoredPosition({x, rect->anchoredPosition().y});
+}
+
 void SkipButton::onUpdate() {
+    placeResetButton();
     GamePlay* play = GamePlay::Instance();
     if (!play || !play->IsGameState()) return;
     double now = world().time().gameTime();

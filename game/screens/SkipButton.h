@@ -9,9 +9,10 @@
 class SkipButton : public engine::Component {
 public:
     // Scene-set
-    engine::ObjectRef Button;  // the visible button
-    bool EnableSkip = false;   // master switch; while false polling never changes the button
-    int StartShowLevel = 3;    // first level on which the button may show
+    engine::ObjectRef Button;       // the visible button
+    bool EnableSkip = false;        // master switch; while false polling never changes the button
+    int StartShowLevel = 3;         // first level on which the button may show
+    engine::ObjectRef ResetButton;  // the reset button beside it: centred while the skip button is hidden
 
     /// The button's press.
     void OnClickSkip();
@@ -21,9 +22,14 @@ public:
     void UpdateSkipButton();
 
 protected:
+    void onCreate() override;
     void onUpdate() override;
 
 private:
+    /// The reset button beside a shown skip button, alone in the middle otherwise.
+    void placeResetButton();
+
+    float m_resetX = 0.0f;              // the reset button's place beside the skip button, canvas units
     double m_lastClickSkipTime = 0.0;   // game seconds
     double m_lastCheckVideoTime = 0.0;  // game seconds
 };

@@ -134,8 +134,16 @@ TEST(RectLayout, SafeAreaInset) {
     expectRect(safe->screenRect(), {0, 102}, {1125, 2436 - 132});
     EXPECT_NEAR(title->screenRect().max.y, 2436.0f - 132.0f, 0.01f);
 
+    // A backdrop inside the safe area still covers the whole screen, notch and home bar too.
+    RectTransform* backdrop = s.rect("Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0}, &safe->gameObject());
+    auto* fill = backdrop->gameObject().addComponent<engine::SafeArea>();
+    fill->fillScreen = true;
+    fill->fit();
+    expectRect(backdrop->screenRect(), {0, 0}, {1125, 2436});
+
     s.ui.setSafeAreaInsets({});
     EXPECT_NEAR(title->screenRect().max.y, 2436.0f, 0.01f);
+    expectRect(backdrop->screenRect(), {0, 0}, {1125, 2436});
 }
 
 // A banner strip reserved at the bottom: bottom-anchored controls of a safe area move above it
