@@ -215,3 +215,38 @@ TEST(DelayedCalls, UnknownOperationIsRefusedAndDestructionCancels) {
     ctx.frames(20);
     EXPECT_EQ(ctx.world().delayedCalls().count(), 0);
 }
+
+// A held object (and its children) gets no frame hooks, and its sequences and delayed calls wait
+// out the hold: a wait of seconds ends that much later. Another object goes on meanwhile.
+TEST(Routine, AHeldObjectsSequencesAndDelayedCallsWaitOutTheHold) {
+    registerStepper();
+    SceneTestContext ctx;  // 1/60 s frames
+    GameObject* root = ctx.world().createObject("Root");
+    auto* held = ctx.world().createObject("Child", root)->addComponent<Stepper>();
+    auto* free = ctx.world().createObject("Free")->addComponent<Stepper>();
+    held->startRoutine(held->gameWait(0.5));
+    held->startRoutine(held->realWait(0.5));
+    held->startRoutine(held->forever());
+    held->invoke("Ping", 0.5);
+    free->startRoutine(free->gameWait(0.5));
+    ctx.frames(6);  // 0.1 s
+    ctx.world().setHeld(root, true);
+    EXPECT_TRUE(ctx.world().isHeld(held->gameObject()));
+    const int ticks = countPrefix(held->steps, "tick");
+    ctx.frames(60);  // 1 s held
+    EXPECT_EQ(countPrefix(held->steps, "tick"), ticks) << "no frame of its own";
+    EXPECT_EQ(countPrefix(held->steps, "game-done"), 0);
+    EXPECT_EQ(countPrefix(held->steps, "real-done"), 0);
+    EXPECT_EQ(held->calls, 0);
+    EXPECT_EQ(countPrefix(free->steps, "game-done"), 1) << "the rest of the world goes on";
+
+    ctx.world().setHeld(root, false);
+    ctx.frames(23);  // 0.1 + 0.38 s of the 0.5 s waits: not yet
+    EXPECT_EQ(countPrefix(held->steps, "game-done"), 0);
+    EXPECT_EQ(held->calls, 0);
+    ctx.frames(3);
+    EXPECT_EQ(countPrefix(held->steps, "game-done"), 1);
+    EXPECT_EQ(countPrefix(held->steps, "real-done"), 1);
+    EXPECT_EQ(held->calls, 1);
+    EXPECT_GT(countPrefix(held->steps, "tick"), ticks);
+}
