@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/AutoPlayer.h"
 #include "game/gameplay/GamePlay.h"
@@ -33,7 +34,8 @@ TEST_P(BotLevel, TheExactBotWinsTheLevel) {
 INSTANTIATE_TEST_SUITE_P(All, BotLevel, ::testing::Range(1, 31));
 
 TEST(Bot, TheProgramsAutoplayRunWinsTheFirstLevelsTheSameWayTwiceAndSaysHowFastItRan) {
-    const auto dir = std::filesystem::temp_directory_path() / "twofold-road-autoplay";
+    // A folder of this process's own: other checkouts on the machine run the same test.
+    const auto dir = std::filesystem::temp_directory_path() / ("twofold-road-autoplay-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string traces[2];
@@ -51,4 +53,5 @@ TEST(Bot, TheProgramsAutoplayRunWinsTheFirstLevelsTheSameWayTwiceAndSaysHowFastI
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(traces[0].find("\"event\":\"fall\""), std::string::npos);
     EXPECT_NE(traces[0].find("\"text\":\"reached level 3\""), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
