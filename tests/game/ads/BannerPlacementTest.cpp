@@ -4,6 +4,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdsRegistration.h"
 #include "game/ads/BannerAd.h"
 #include "game/ads/UIBanner.h"
@@ -195,4 +196,25 @@ TEST_F(BannerPlacement, ASecondStripDestroysItsOwnCanvas) {
     ctx.frames(1);
     EXPECT_EQ(ctx.world().find("Canvas2"), nullptr);
     EXPECT_EQ(UIBanner::Instance(), &first);
+}
+
+// The interface keeps above the banner while one shows: the strip is reserved when a banner is
+// shown (its height as the strip's: the banner, at least 50 × scale, and 5 × scale) and given
+// back while the third network's refresh hides it.
+TEST_F(BannerPlacement, AShownBannerReservesItsStripAtTheBottomOfTheInterface) {
+    engine::UiSystem ui(ctx.world());
+    ui.setScreenSize({540, 960});
+    UIBanner::SetDeviceScaleSource([] { return 1.5f; });
+    makeAds(allNetworks);
+    net(Advertiser::UnityAd).reply = ScriptedNetwork::Reply::Succeed;
+    makeBannerAd();
+    ctx.seconds(2.9);
+    EXPECT_EQ(ui.bottomReserve(), 0.0f) << "no banner yet";
+    ctx.seconds(0.3);
+    EXPECT_FLOAT_EQ(ui.bottomReserve(), 1.5f * 5.0f + 1.5f * 50.0f);
+    EXPECT_FLOAT_EQ(ui.safeArea().min.y, 1.5f * 55.0f);
+    ctx.seconds(40.0);  // the refresh hides it
+    EXPECT_EQ(ui.bottomReserve(), 0.0f);
+    ctx.seconds(0.6);  // shown again
+    EXPECT_FLOAT_EQ(ui.bottomReserve(), 1.5f * 55.0f);
 }
