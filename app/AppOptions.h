@@ -46,6 +46,8 @@ struct AppOptions {
 
     engine::DeviceOptions device;
 
+    bool checkAssets = false;  // check the content instead of running (--check-assets)
+
     // A subcommand instead of a run: "prefs" or "analytics" and its words
     std::string command;
     std::vector<std::string> commandArgs;

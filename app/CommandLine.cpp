@@ -45,6 +45,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     CLI::App cli{"Twofold: roll the ball, double its number, reach the hole of its value.", "twofold"};
     cli.set_version_flag("--version", std::string("twofold ") + kVersion);
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, on a fixed frame time");
+    cli.add_flag("--check-assets", o.checkAssets,
+                 "Instantiate every scene, template and data asset and report each name that resolves to nothing "
+                 "(exit 1 when any does)");
     std::string dataDir, assetsDir, traceFile, screen;
     cli.add_option("--data-dir", dataDir, "Folder of the player's data (default: " + o.dataDir.string() + ")");
     cli.add_option("--assets", assetsDir, "Folder of the game's content (default: the repository's assets/)");

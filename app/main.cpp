@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/AnalyticsReport.h"
+#include "app/AssetCheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/InputReplayer.h"
 #include "app/PrefsCommand.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         return 2;
 #endif
     }
+
+    if (options.checkAssets) return app::runAssetCheck(options, std::cout, std::cerr);
 
     if (options.command == "analytics") {
         return app::runAnalyticsCommand(options.commandArgs, options.dataDir, std::cout, std::cerr);

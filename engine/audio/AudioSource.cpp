@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -41,5 +42,15 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() { stop(); }
+
+void AudioSource::Bind(TypeRegistry& registry) {
+    registry.component<AudioSource>("AudioSource")
+        .field("clip", &AudioSource::clip)
+        .field("loop", &AudioSource::loop)
+        .field("playOnEnable", &AudioSource::playOnEnable)
+        .field("volume", [](AudioSource& s, const FieldReader& r) { s.setVolume(static_cast<float>(r.number(1.0))); })
+        .operation("Play", &AudioSource::play)
+        .operation("Stop", &AudioSource::stop);
+}
 
 }  // namespace engine

@@ -13,6 +13,10 @@ class AudioClip;
 
 class AudioSource : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     bool playOnEnable = false;

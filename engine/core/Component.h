@@ -23,6 +23,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
+class TypeRegistry;  // every component type binds itself to it (a static Bind beside the class)
 
 class Component {
 public:

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class TypeRegistry;  // every data-asset type binds itself to it
+
 class DataAsset {
 public:
     virtual ~DataAsset() = default;

@@ -93,10 +93,18 @@ Component* FieldReader::component() const {
 
 std::string FieldReader::templatePath() const {
     if (m_value->is_null()) return {};
-    if (m_value->is_string()) return m_value->get<std::string>();
-    if (has("template")) return member("template").string();
-    error("expected {\"template\": \"path\"}");
-    return {};
+    std::string path;
+    if (m_value->is_string()) {
+        path = m_value->get<std::string>();
+    } else if (has("template")) {
+        path = member("template").string();
+    } else {
+        error("expected {\"template\": \"path\"}");
+        return {};
+    }
+    // Said now, where the template and field are known, rather than when something is created from it.
+    if (!path.empty() && m_assets && !m_assets->exists(path)) error("no template " + path);
+    return path;
 }
 
 std::shared_ptr<DataAsset> FieldReader::asset() const {

@@ -43,6 +43,13 @@ bool TypeRegistry::hasOperation(const Component& component, std::string_view nam
     return info && info->operations.find(name) != info->operations.end();
 }
 
+bool TypeRegistry::anyHasOperation(const GameObject& object, std::string_view name) const {
+    for (const auto& c : object.components()) {
+        if (hasOperation(*c, name)) return true;
+    }
+    return false;
+}
+
 bool TypeRegistry::callOperation(Component& component, std::string_view name, bool logMissing) const {
     const TypeInfo* info = find(std::type_index(typeid(component)));
     auto it =

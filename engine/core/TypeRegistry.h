@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class GameObject;
+
 struct TypeInfo {
     using FieldSetter = std::function<void(void* object, const FieldReader& reader)>;
     using Operation = std::function<void(void* object)>;
@@ -105,6 +107,8 @@ public:
     /// Calls the operation `name` of the component; false (and a log line) when it has none.
     bool callOperation(Component& component, std::string_view name, bool logMissing = true) const;
     bool hasOperation(const Component& component, std::string_view name) const;
+    /// Whether any component of the object has the operation (what a message to it would reach).
+    bool anyHasOperation(const GameObject& object, std::string_view name) const;
     /// Applies one field by name; false when the type has no such field.
     bool setField(const TypeInfo& type, void* object, std::string_view field, const FieldReader& reader) const;
 

@@ -5,7 +5,9 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/ColliderFields.h"
 
 namespace engine {
 namespace {
@@ -39,6 +41,12 @@ std::unique_ptr<btCollisionShape> BoxCollider::createShape(const glm::vec3& scal
 bool BoxCollider::resizeShape(btCollisionShape& shape, const glm::vec3& scale) const {
     shapeBox(static_cast<btBoxShape&>(shape), halfExtentsOf(m_size, scale));
     return true;
+}
+
+void BoxCollider::Bind(TypeRegistry& registry) {
+    bindColliderFields(
+        registry.component<BoxCollider>("BoxCollider")
+            .field("size", viaSetter<BoxCollider, const glm::vec3&>(&BoxCollider::size, &BoxCollider::setSize)));
 }
 
 }  // namespace engine

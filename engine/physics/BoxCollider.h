@@ -9,6 +9,10 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// Full edge lengths in the object's local units.
     const glm::vec3& size() const { return m_size; }
     void setSize(const glm::vec3& size);

@@ -1,5 +1,6 @@
 #include "engine/physics/ConstantForce.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -11,6 +12,12 @@ void ConstantForce::onEnable() {
 
 void ConstantForce::onDisable() {
     if (m_physics) m_physics->removeConstantForce(*this);
+}
+
+void ConstantForce::Bind(TypeRegistry& registry) {
+    registry.component<ConstantForce>("ConstantForce")
+        .field("force", &ConstantForce::force)
+        .field("torque", &ConstantForce::torque);
 }
 
 }  // namespace engine

@@ -12,6 +12,10 @@ class PhysicsWorld;
 
 class ConstantForce : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// World-space force, N.
     glm::vec3 force{0.0f};
     /// World-space torque, N·m.

@@ -9,7 +9,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/ColliderFields.h"
 
 namespace engine {
 
@@ -59,5 +61,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::createShape(const glm::vec3& sca
 }
 
 bool MeshCollider::resizeShape(btCollisionShape&, const glm::vec3&) const { return false; }
+
+void MeshCollider::Bind(TypeRegistry& registry) {
+    bindColliderFields(registry.component<MeshCollider>("MeshCollider"));
+}
 
 }  // namespace engine

@@ -16,6 +16,10 @@ namespace engine {
 
 class MeshCollider : public Collider {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     MeshCollider();
     ~MeshCollider() override;
 

@@ -5,10 +5,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidbodyMotion.h"
+#include "engine/physics/ViaSetter.h"
 
 namespace engine {
 
@@ -149,6 +151,17 @@ void Rigidbody::onEnable() {
 
 void Rigidbody::onDisable() {
     if (m_physics) m_physics->removeBody(*this);
+}
+
+void Rigidbody::Bind(TypeRegistry& registry) {
+    registry.component<Rigidbody>("Rigidbody")
+        .field("mass", viaSetter<Rigidbody, float>(&Rigidbody::mass, &Rigidbody::setMass))
+        .field("drag", viaSetter<Rigidbody, float>(&Rigidbody::drag, &Rigidbody::setDrag))
+        .field("angularDrag", viaSetter<Rigidbody, float>(&Rigidbody::angularDrag, &Rigidbody::setAngularDrag))
+        .field("useGravity", viaSetter<Rigidbody, bool>(&Rigidbody::useGravity, &Rigidbody::setUseGravity))
+        .field("isKinematic", viaSetter<Rigidbody, bool>(&Rigidbody::isKinematic, &Rigidbody::setKinematic))
+        .field("maxAngularVelocity",
+               viaSetter<Rigidbody, float>(&Rigidbody::maxAngularVelocity, &Rigidbody::setMaxAngularVelocity));
 }
 
 }  // namespace engine

@@ -34,6 +34,10 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     Rigidbody();
     ~Rigidbody() override;
 

@@ -6,6 +6,8 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/ColliderFields.h"
 
 namespace engine {
 
@@ -29,6 +31,12 @@ std::unique_ptr<btCollisionShape> SphereCollider::createShape(const glm::vec3& s
 bool SphereCollider::resizeShape(btCollisionShape& shape, const glm::vec3& scale) const {
     static_cast<btSphereShape&>(shape).setUnscaledRadius(scaledRadius(scale));
     return true;
+}
+
+void SphereCollider::Bind(TypeRegistry& registry) {
+    bindColliderFields(
+        registry.component<SphereCollider>("SphereCollider")
+            .field("radius", viaSetter<SphereCollider, float>(&SphereCollider::radius, &SphereCollider::setRadius)));
 }
 
 }  // namespace engine

@@ -7,6 +7,10 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// Radius in the object's local units.
     float radius() const { return m_radius; }
     void setRadius(float radius);

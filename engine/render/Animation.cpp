@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -84,6 +85,14 @@ void Animation::onUpdate() {
         }
     }
     c->apply(transform(), m_time);
+}
+
+void Animation::Bind(TypeRegistry& registry) {
+    registry.component<Animation>("Animation")
+        .field("clips", &Animation::clips)
+        .field("defaultClip", &Animation::defaultClip)
+        .field("playOnEnable", &Animation::playOnEnable)
+        .field("speed", &Animation::speed);
 }
 
 }  // namespace engine

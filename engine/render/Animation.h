@@ -15,6 +15,10 @@ namespace engine {
 
 class Animation : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     std::vector<AnimationClip> clips;
     std::string defaultClip;   // empty: the first clip
     bool playOnEnable = true;  // plays the default clip whenever enabled

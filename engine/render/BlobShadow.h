@@ -8,6 +8,10 @@ namespace engine {
 
 class BlobShadow : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// Radius of the spot when the object rests on the surface, in world units before the
     /// object's scale.
     float radius = 0.55f;

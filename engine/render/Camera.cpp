@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"
@@ -68,6 +69,15 @@ Camera* Camera::main(const World& world) {
         if (!best || c->drawOrder < best->drawOrder) best = c;
     }
     return best;
+}
+
+void Camera::Bind(TypeRegistry& registry) {
+    registry.component<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("background", &Camera::background)
+        .field("drawOrder", &Camera::drawOrder);
 }
 
 }  // namespace engine

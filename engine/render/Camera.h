@@ -14,6 +14,10 @@ class World;
 
 class Camera : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     // Lens
     /// Vertical, degrees. A CameraBrain on the same object that has a live virtual camera gives
     /// the lens its field of view instead (see lensFieldOfView).

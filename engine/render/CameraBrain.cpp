@@ -1,6 +1,7 @@
 #include "engine/render/CameraBrain.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/CameraImpulseListener.h"
 #include "engine/render/CameraRigSystem.h"
@@ -63,6 +64,10 @@ void CameraBrain::drive(const std::vector<VirtualCamera*>& cameras, float dt) {
     if (listener && listener->isActiveAndEnabled()) shake = listener->displacementAt(position);
     transform().setPosition(position + shake);
     transform().setRotation(rotation);
+}
+
+void CameraBrain::Bind(TypeRegistry& registry) {
+    registry.component<CameraBrain>("CameraBrain").field("blendSeconds", &CameraBrain::blendSeconds);
 }
 
 }  // namespace engine

@@ -20,6 +20,10 @@ class VirtualCamera;
 
 class CameraBrain : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     // Scene-set fields
     /// Seconds of a hand-over between two virtual cameras; 0 cuts.
     float blendSeconds = 0.5f;

@@ -9,6 +9,10 @@ namespace engine {
 
 class CameraImpulseListener : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     // Scene-set fields
     /// Multiplies every impulse's displacement (0 = deaf).
     float gain = 1.0f;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/CameraRigSystem.h"
 
@@ -44,5 +45,14 @@ void CameraImpulseSource::emit(const glm::vec3& velocity, const glm::vec3& posit
 }
 
 void CameraImpulseSource::emit(const glm::vec3& velocity) { emit(velocity, transform().position()); }
+
+void CameraImpulseSource::Bind(TypeRegistry& registry) {
+    registry.component<CameraImpulseSource>("CameraImpulseSource")
+        .field("amplitudeGain", &CameraImpulseSource::amplitudeGain)
+        .field("frequency", &CameraImpulseSource::frequency)
+        .field("duration", &CameraImpulseSource::duration)
+        .field("impactRadius", &CameraImpulseSource::impactRadius)
+        .field("dissipationDistance", &CameraImpulseSource::dissipationDistance);
+}
 
 }  // namespace engine

@@ -32,6 +32,10 @@ struct CameraImpulse {
 
 class CameraImpulseSource : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     // Scene-set fields
     /// World units of displacement per unit of velocity at the strongest.
     float amplitudeGain = 0.1f;

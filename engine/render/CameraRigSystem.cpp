@@ -67,26 +67,11 @@ void CameraRigSystem::lateFrame() {
 }
 
 void registerCameraRigTypes() {
-    TypeRegistry& types = TypeRegistry::instance();
-    types.component<VirtualCamera>("VirtualCamera")
-        .field("priority", &VirtualCamera::priority)
-        .field("follow", &VirtualCamera::follow)
-        .field("bodyOffset", &VirtualCamera::bodyOffset)
-        .field("xDamping", &VirtualCamera::xDamping)
-        .field("yDamping", &VirtualCamera::yDamping)
-        .field("zDamping", &VirtualCamera::zDamping)
-        .field("yawDamping", &VirtualCamera::yawDamping)
-        .field("lookAt", &VirtualCamera::lookAt)
-        .field("lookDirection", &VirtualCamera::lookDirection)
-        .field("fieldOfView", &VirtualCamera::fieldOfView);
-    types.component<CameraBrain>("CameraBrain").field("blendSeconds", &CameraBrain::blendSeconds);
-    types.component<CameraImpulseSource>("CameraImpulseSource")
-        .field("amplitudeGain", &CameraImpulseSource::amplitudeGain)
-        .field("frequency", &CameraImpulseSource::frequency)
-        .field("duration", &CameraImpulseSource::duration)
-        .field("impactRadius", &CameraImpulseSource::impactRadius)
-        .field("dissipationDistance", &CameraImpulseSource::dissipationDistance);
-    types.component<CameraImpulseListener>("CameraImpulseListener").field("gain", &CameraImpulseListener::gain);
+    TypeRegistry& registry = TypeRegistry::instance();
+    VirtualCamera::Bind(registry);
+    CameraBrain::Bind(registry);
+    CameraImpulseSource::Bind(registry);
+    CameraImpulseListener::Bind(registry);
 }
 
 }  // namespace engine

@@ -9,6 +9,10 @@ namespace engine {
 
 class Light : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     Color color = Color::white();
     float intensity = 1.0f;
 };

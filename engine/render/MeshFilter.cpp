@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -24,6 +25,12 @@ std::shared_ptr<const Mesh> MeshFilter::read(const FieldReader& r) {
     }
     r.error("expected a mesh name or mesh data");
     return nullptr;
+}
+
+void MeshFilter::Bind(TypeRegistry& registry) {
+    registry.component<MeshFilter>("MeshFilter").field("mesh", [](MeshFilter& f, const FieldReader& r) {
+        f.mesh = MeshFilter::read(r);
+    });
 }
 
 }  // namespace engine

@@ -12,6 +12,10 @@ namespace engine {
 
 class MeshFilter : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     std::shared_ptr<const Mesh> mesh;
 
     /// Reads the "mesh" field: a name or path, or {"positions": …, "indices": …}.

@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
@@ -23,6 +25,13 @@ bool MeshRenderer::worldBounds(glm::vec3& min, glm::vec3& max) const {
     min = centre - extent;
     max = centre + extent;
     return true;
+}
+
+void MeshRenderer::Bind(TypeRegistry& registry) {
+    registry.component<MeshRenderer>("MeshRenderer")
+        .field("material", [](MeshRenderer& d, const FieldReader& r) { d.setSharedMaterial(Material::read(r)); })
+        .field("sortingOrder", &MeshRenderer::sortingOrder)
+        .field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 }  // namespace engine

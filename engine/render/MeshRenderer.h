@@ -9,6 +9,10 @@ class MeshFilter;
 
 class MeshRenderer : public Drawable {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// Blob shadows of other objects fall on this one (roads do, water does not).
     bool receiveShadows = true;
 

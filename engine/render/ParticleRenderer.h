@@ -12,6 +12,10 @@ class ParticleSystem;
 
 class ParticleRenderer : public Drawable {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// The particle system on the same object, or nullptr.
     ParticleSystem* system() const;
 

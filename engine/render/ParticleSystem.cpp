@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -205,6 +206,35 @@ void ParticleSystem::notifyStoppedIfDead() {
         }
     }
     gameObject().sendMessage("OnParticlesStopped");
+}
+
+void ParticleSystem::Bind(TypeRegistry& registry) {
+    registry.component<ParticleSystem>("ParticleSystem")
+        .field("duration", &ParticleSystem::duration)
+        .field("looping", &ParticleSystem::looping)
+        .field("playOnEnable", &ParticleSystem::playOnEnable)
+        .field("unscaledTime", &ParticleSystem::unscaledTime)
+        .field("rate", &ParticleSystem::rate)
+        .field("bursts", &ParticleSystem::bursts)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("lifetime", &ParticleSystem::lifetime)
+        .field("speed", &ParticleSystem::speed)
+        .field("size", &ParticleSystem::size)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("startColor2", &ParticleSystem::startColor2)
+        .field("randomRotation", &ParticleSystem::randomRotation)
+        .field("lifeColorStart", &ParticleSystem::lifeColorStart)
+        .field("lifeColorEnd", &ParticleSystem::lifeColorEnd)
+        .field("lifeSizeStart", &ParticleSystem::lifeSizeStart)
+        .field("lifeSizeEnd", &ParticleSystem::lifeSizeEnd)
+        .field("gravity", &ParticleSystem::gravity)
+        .field("drag", &ParticleSystem::drag)
+        .field("worldSpace", &ParticleSystem::worldSpace)
+        .field("shape", &ParticleSystem::shape)
+        .field("shapeRadius", &ParticleSystem::shapeRadius)
+        .field("coneAngle", &ParticleSystem::coneAngle)
+        .operation("Play", &ParticleSystem::play)
+        .operation("Clear", &ParticleSystem::clear);
 }
 
 }  // namespace engine

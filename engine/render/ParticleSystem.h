@@ -43,6 +43,10 @@ void readField(const FieldReader& r, ParticleShape& out);
 
 class ParticleSystem : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     struct Particle {
         glm::vec3 position{0.0f};  // world space (or the object's space when !worldSpace)
         glm::vec3 velocity{0.0f};  // units per second

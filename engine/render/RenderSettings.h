@@ -15,6 +15,10 @@ class World;
 
 class RenderSettings : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     // Fog: the colour things fade into between the two distances from the camera.
     bool fog = true;
     Color fogColor = Color::hex(0xcfeeff);

@@ -12,6 +12,10 @@ namespace engine {
 
 class SpriteRenderer : public Drawable {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// Picture: a built-in texture name or a picture's asset path; empty: a plain rectangle.
     std::string sprite;
     /// Multiplies the picture and the material's colour; its alpha fades the sprite.

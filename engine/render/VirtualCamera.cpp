@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/CameraRigSystem.h"
 
@@ -91,6 +92,20 @@ void VirtualCamera::updateState(float dt) {
         m_rotation = headingTurn * own.rotation();
     }
     m_hasState = true;
+}
+
+void VirtualCamera::Bind(TypeRegistry& registry) {
+    registry.component<VirtualCamera>("VirtualCamera")
+        .field("priority", &VirtualCamera::priority)
+        .field("follow", &VirtualCamera::follow)
+        .field("bodyOffset", &VirtualCamera::bodyOffset)
+        .field("xDamping", &VirtualCamera::xDamping)
+        .field("yDamping", &VirtualCamera::yDamping)
+        .field("zDamping", &VirtualCamera::zDamping)
+        .field("yawDamping", &VirtualCamera::yawDamping)
+        .field("lookAt", &VirtualCamera::lookAt)
+        .field("lookDirection", &VirtualCamera::lookDirection)
+        .field("fieldOfView", &VirtualCamera::fieldOfView);
 }
 
 }  // namespace engine

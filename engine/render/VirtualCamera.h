@@ -22,6 +22,10 @@ namespace engine {
 
 class VirtualCamera : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     // Scene-set fields
     /// The live virtual camera with the highest priority drives the camera; ties go to the one
     /// enabled last.

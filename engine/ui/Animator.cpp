@@ -5,7 +5,9 @@
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "nlohmann/json.hpp"
 
 namespace engine {
 namespace {
@@ -166,6 +168,38 @@ void readField(const FieldReader& r, AnimatorCondition& out) {
     out.value = r.has("value") ? r.member("value").boolean(true) : true;
     out.state = r.member("state").string();
     if (out.parameter.empty() || out.state.empty()) r.error("a condition needs a parameter and a state");
+}
+
+void Animator::checkEvents(const FieldReader& r) const {
+    for (const AnimatorState& state : states) {
+        for (const AnimatorEvent& e : state.events) {
+            if (!TypeRegistry::instance().anyHasOperation(gameObject(), e.operation)) {
+                r.error("state " + state.name + ": no component of " + gameObject().name() + " has an operation " +
+                        e.operation);
+            }
+        }
+    }
+}
+
+void Animator::Bind(TypeRegistry& registry) {
+    registry.component<Animator>("Animator")
+        .field("states",
+               [](Animator& a, const FieldReader& r) {
+                   readField(r, a.states);
+                   a.checkEvents(r);
+               })
+        .field("defaultState", &Animator::defaultState)
+        .field("conditions", &Animator::conditions)
+        .field("unscaledTime", &Animator::unscaledTime)
+        .field("parameters", [](Animator& a, const FieldReader& r) {
+            if (!r.isObject()) {
+                r.error("expected {\"name\": true|false}");
+                return;
+            }
+            for (const auto& [name, value] : r.json().items()) {
+                a.parameters[name] = r.member(name).boolean();
+            }
+        });
 }
 
 }  // namespace engine

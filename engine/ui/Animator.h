@@ -29,6 +29,10 @@ struct AnimatorCondition {
 
 class Animator : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// The states, each a clip.
     std::vector<AnimatorState> states;
     /// Played from its start the first time the animator is enabled (empty: none).
@@ -54,6 +58,9 @@ public:
     /// The state is current on its layer and has not reached its end (loops never do).
     bool isPlaying(std::string_view state) const;
     bool hasState(std::string_view state) const;
+    /// Logs through `r` (the template's states field) every clip event whose operation no
+    /// component of this object has: a misspelt event would otherwise fail only when it plays.
+    void checkEvents(const FieldReader& r) const;
 
     // Parameters
     void setBool(const std::string& name, bool value);

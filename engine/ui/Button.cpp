@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -59,5 +60,16 @@ void Button::onDisable() {
 }
 
 void Button::onUpdate() { refreshTint(); }
+
+void Button::Bind(TypeRegistry& registry) {
+    registry.component<Button>("Button")
+        .field("interactable", &Button::interactable)
+        .field("targetGraphic", &Button::targetGraphic)
+        .field("normalColor", &Button::normalColor)
+        .field("pressedColor", &Button::pressedColor)
+        .field("disabledColor", &Button::disabledColor)
+        .field("onClick", &Button::onClick)
+        .operation("Click", &Button::click);
+}
 
 }  // namespace engine

@@ -15,6 +15,10 @@ class Graphic;
 
 class Button : public Component, public PointerHandler {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// Whether taps click it.
     bool interactable = true;
     /// The graphic that shows the state; empty: the first graphic on the button's object.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -41,6 +42,13 @@ void Canvas::applyToTransform() const {
     t.setLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
     t.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     t.setLocalScale({s, s, 1.0f});
+}
+
+void Canvas::Bind(TypeRegistry& registry) {
+    registry.component<Canvas>("Canvas")
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("sortOrder", &Canvas::sortOrder);
 }
 
 }  // namespace engine

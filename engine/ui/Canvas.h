@@ -13,6 +13,10 @@ namespace engine {
 
 class Canvas : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// Canvas units of the screen the interface is laid out for.
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     /// 0 matches the width, 1 the height, 0.5 both by half.

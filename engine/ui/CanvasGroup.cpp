@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,13 @@ bool CanvasGroup::blocksRaycastsAt(const GameObject& object) {
         return on;
     });
     return on;
+}
+
+void CanvasGroup::Bind(TypeRegistry& registry) {
+    registry.component<CanvasGroup>("CanvasGroup")
+        .field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }
 
 }  // namespace engine

@@ -9,6 +9,10 @@ class GameObject;
 
 class CanvasGroup : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// Opacity of the group, 0..1; nested groups multiply.
     float alpha = 1.0f;
     /// Whether buttons inside react.

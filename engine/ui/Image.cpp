@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/NamedValue.h"
 
 namespace engine {
 namespace {
@@ -114,6 +116,29 @@ std::vector<UiVertex> Image::buildMesh(const UiRect& rect) const {
         out.insert(out.end(), {centre, a, b});
     }
     return out;
+}
+
+void Image::Bind(TypeRegistry& registry) {
+    registry.component<Image>("Image")
+        .field("color", &Graphic::baseColor)
+        .field("raycastTarget", &Graphic::raycastTarget)
+        .field("sprite", [](Image& i, const FieldReader& r) { i.setSprite(r.string()); })
+        .field("type",
+               [](Image& i, const FieldReader& r) {
+                   readNamed(r, i.type, {{"simple", Image::Type::Simple}, {"filled", Image::Type::Filled}});
+               })
+        .field("fillMethod",
+               [](Image& i, const FieldReader& r) {
+                   readNamed(r, i.fillMethod,
+                             {{"horizontal", Image::FillMethod::Horizontal},
+                              {"vertical", Image::FillMethod::Vertical},
+                              {"radial", Image::FillMethod::Radial}});
+               })
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("fillAmount",
+               [](Image& i, const FieldReader& r) { i.setFillAmount(static_cast<float>(r.number(1.0))); });
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ struct UiVertex {
 
 class Image : public Graphic, public FillTarget {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     enum class Type { Simple = 0, Filled = 1 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial = 2 };
 

@@ -9,6 +9,10 @@ namespace engine {
 
 class InputBlocker : public Component, public RaycastTarget {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     bool takesPointer() const override { return isActiveAndEnabled(); }
 };
 

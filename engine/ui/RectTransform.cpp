@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -152,6 +153,26 @@ void readAnchoredPosition(RectTransform& rect, const FieldReader& r) {
     glm::vec2 p{0.0f};
     readField(r, p);
     rect.setAnchoredPosition(p);
+}
+
+void RectTransform::Bind(TypeRegistry& registry) {
+    registry.component<RectTransform>("RectTransform")
+        .field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("anchoredPosition", [](RectTransform& t, const FieldReader& r) { readAnchoredPosition(t, r); })
+        .field("offsetMin",
+               [](RectTransform& t, const FieldReader& r) {
+                   glm::vec2 v{0.0f};
+                   readField(r, v);
+                   t.setOffsetMin(v);
+               })
+        .field("offsetMax", [](RectTransform& t, const FieldReader& r) {
+            glm::vec2 v{0.0f};
+            readField(r, v);
+            t.setOffsetMax(v);
+        });
 }
 
 }  // namespace engine

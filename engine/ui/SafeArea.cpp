@@ -1,6 +1,7 @@
 #include "engine/ui/SafeArea.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -26,5 +27,9 @@ void SafeArea::fit() {
 }
 
 void SafeArea::onEnable() { fit(); }
+
+void SafeArea::Bind(TypeRegistry& registry) {
+    registry.component<SafeArea>("SafeArea").field("fillScreen", &SafeArea::fillScreen);
+}
 
 }  // namespace engine

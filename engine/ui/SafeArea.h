@@ -13,6 +13,10 @@ namespace engine {
 
 class SafeArea : public Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     /// Sets the rectangle's anchors from the UI system's safe area.
     void fit();
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/NamedValue.h"
 
 namespace engine {
 namespace {
@@ -96,6 +98,42 @@ Text::Layout Text::layout(const UiRect& rect) const {
 
 glm::vec2 Text::preferredSize() const {
     return layoutAt(*this, UiRect{{0.0f, 0.0f}, {1e9f, 1e9f}}, fontSize, false).size;
+}
+
+void Text::Bind(TypeRegistry& registry) {
+    registry.component<Text>("Text")
+        .field("color", &Graphic::baseColor)
+        .field("raycastTarget", &Graphic::raycastTarget)
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("bold", &Text::bold)
+        .field(
+            "alignment",
+            [](Text& t, const FieldReader& r) {
+                readNamed(
+                    r, t.horizontalAlign,
+                    {{"left", Text::HAlign::Left}, {"center", Text::HAlign::Center}, {"right", Text::HAlign::Right}});
+            })
+        .field(
+            "verticalAlignment",
+            [](Text& t, const FieldReader& r) {
+                readNamed(
+                    r, t.verticalAlign,
+                    {{"top", Text::VAlign::Top}, {"middle", Text::VAlign::Middle}, {"bottom", Text::VAlign::Bottom}});
+            })
+        .field("wrap", &Text::wrap)
+        .field("bestFit", &Text::bestFit)
+        .field("minSize", &Text::minSize)
+        .field("maxSize", &Text::maxSize)
+        .field("effect",
+               [](Text& t, const FieldReader& r) {
+                   readNamed(r, t.effect,
+                             {{"none", Text::Effect::None},
+                              {"outline", Text::Effect::Outline},
+                              {"shadow", Text::Effect::Shadow}});
+               })
+        .field("effectColor", &Text::effectColor)
+        .field("effectDistance", &Text::effectDistance);
 }
 
 }  // namespace engine

@@ -15,6 +15,10 @@ namespace engine {
 
 class Text : public Graphic {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     enum class HAlign { Left = 0, Center = 1, Right = 2 };
     enum class VAlign { Top = 0, Middle = 1, Bottom = 2 };
     enum class Effect { None = 0, Outline = 1, Shadow = 2 };

@@ -1,5 +1,7 @@
 #include "engine/ui/TouchSurface.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace engine {
 
 void TouchSurface::addListener(Kind kind, const Component* owner, Listener listener) {
@@ -13,6 +15,10 @@ void TouchSurface::emit(Kind kind, const PointerEvent& event) {
         if (e.kind != kind || (e.owned && !e.owner.alive())) continue;
         e.listener(event);
     }
+}
+
+void TouchSurface::Bind(TypeRegistry& registry) {
+    registry.component<TouchSurface>("TouchSurface").field("raycastTarget", &TouchSurface::raycastTarget);
 }
 
 }  // namespace engine

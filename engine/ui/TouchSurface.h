@@ -15,6 +15,10 @@ namespace engine {
 
 class TouchSurface : public Component, public PointerHandler, public RaycastTarget {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(TypeRegistry& registry);
+
     using Listener = std::function<void(const PointerEvent&)>;
     enum class Kind { Down, Up, Drag, Click };
 

@@ -62,10 +62,21 @@ void readField(const FieldReader& r, UiEvent& out) {
             call.error("a call needs an operation");
             continue;
         }
+        // A name that resolves to nothing is logged now, where the template and the call are
+        // known; the call stays, so that a click still says what it could not do.
         FieldReader target = call.member("target");
+        const TypeRegistry& types = TypeRegistry::instance();
         if (target.has("component")) {
-            if (Component* c = target.component()) out.addCall(c, operation);
+            if (Component* c = target.component()) {
+                if (!types.hasOperation(*c, operation)) {
+                    call.error("no operation " + operation + " on " + types.nameOf(*c));
+                }
+                out.addCall(c, operation);
+            }
         } else if (GameObject* o = target.object()) {
+            if (!types.anyHasOperation(*o, operation)) {
+                call.error("no component of " + o->name() + " has an operation " + operation);
+            }
             out.addCall(o, operation);
         }
     }

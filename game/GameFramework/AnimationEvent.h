@@ -10,6 +10,10 @@
 
 class AnimationEvent : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// Callbacks without arguments; the template lists them as operations to call.
     engine::UiEvent onAnimFinished;
     /// Callbacks taking an integer, added by code.

@@ -1,6 +1,7 @@
 #include "game/GameFramework/AutoDesactive.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 void AutoDesactive::Init() { startRoutine(DestorySelf()); }
@@ -28,4 +29,16 @@ engine::Routine AutoDesactive::DestorySelf() {
 
 void AutoDesactive::AnimationPlayFinished() {
     if (DismissByAnimEvent) world().destroy(&gameObject());
+}
+
+void AutoDesactive::Bind(engine::TypeRegistry& registry) {
+    registry.component<AutoDesactive>("AutoDesactive")
+        .field("Delay", &AutoDesactive::Delay)
+        .field("IgnoreTimeScale", &AutoDesactive::IgnoreTimeScale)
+        .field("DismissByAnimEvent", &AutoDesactive::DismissByAnimEvent)
+        .field("DismissWhenInvisible", &AutoDesactive::DismissWhenInvisible)
+        .operation("Init", &AutoDesactive::Init)
+        .operation("Desactive", &AutoDesactive::Desactive)
+        .operation("OnAnimationPlayFinished", &AutoDesactive::AnimationPlayFinished)
+        .operation("OnAnimationPlayFinished2", &AutoDesactive::AnimationPlayFinished);
 }

@@ -9,6 +9,10 @@
 
 class AutoDesactive : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     // Scene-set
     float Delay = 1.0f;                 // seconds until the object is destroyed
     bool IgnoreTimeScale = false;       // the delay runs in real time (through pauses)

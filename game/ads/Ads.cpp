@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/TraceRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/GameFramework/DecimalText.h"
 #include "game/ads/AdEventQueue.h"
@@ -354,3 +355,5 @@ bool Ads::IsRewardedInterstitialReady(AdPlacement placement) {
     }
     return false;
 }
+
+void Ads::Bind(engine::TypeRegistry& registry) { registry.component<Ads>("Ads"); }

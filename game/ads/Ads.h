@@ -30,6 +30,10 @@ class AdEventQueue;
 
 class Ads : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     using AdList = std::shared_ptr<std::vector<AdShow>>;
     using AdapterFactory = std::function<std::shared_ptr<AdBase>()>;
 

@@ -6,12 +6,8 @@
 #include "game/ads/UIBanner.h"
 
 void registerAdsTypes() {
-    auto& registry = engine::TypeRegistry::instance();
-    registry.component<Ads>("Ads");
-    registry.component<BannerAd>("BannerAd")
-        .operation("Require", &BannerAd::Require)
-        .operation("RefreshUnityBanner", &BannerAd::RefreshUnityBanner);
-    registry.component<UIBanner>("UIBanner")
-        .field("BannerCanvas", &UIBanner::BannerCanvas)
-        .field("Banner", &UIBanner::Banner);
+    engine::TypeRegistry& registry = engine::TypeRegistry::instance();
+    Ads::Bind(registry);
+    BannerAd::Bind(registry);
+    UIBanner::Bind(registry);
 }

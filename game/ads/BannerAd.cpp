@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/Ads.h"
@@ -71,4 +72,10 @@ void BannerAd::RefreshUnityBanner() {
     if (Ads* ads = Ads::Instance()) ads->HideBanner();
     reserveStrip(false);
     invoke("Require", 0.5);
+}
+
+void BannerAd::Bind(engine::TypeRegistry& registry) {
+    registry.component<BannerAd>("BannerAd")
+        .operation("Require", &BannerAd::Require)
+        .operation("RefreshUnityBanner", &BannerAd::RefreshUnityBanner);
 }

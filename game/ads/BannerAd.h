@@ -9,6 +9,10 @@
 
 class BannerAd : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The live instance, or nullptr.
     static BannerAd* Instance() { return s_instance.get(); }
 

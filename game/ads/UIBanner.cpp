@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "game/ads/Ads.h"
@@ -86,4 +87,10 @@ void UIBanner::UpdateSize() {
     if (d && d->isIos()) h += static_cast<float>(std::max(0, d->safeArea().y));
     b->setSize({b->size().x, h});
     b->setAnchoredPosition({0.0f, h * 0.5f});
+}
+
+void UIBanner::Bind(engine::TypeRegistry& registry) {
+    registry.component<UIBanner>("UIBanner")
+        .field("BannerCanvas", &UIBanner::BannerCanvas)
+        .field("Banner", &UIBanner::Banner);
 }

@@ -14,6 +14,10 @@
 
 class UIBanner : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The interface canvas that holds the strip (set with the scene).
     engine::ObjectRef BannerCanvas;
     /// The strip, anchored at the bottom; its object is inactive until Show() (set with the scene).

@@ -1,6 +1,7 @@
 #include "game/analytics/Analysis.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/analytics/FBWrapper.h"
 #include "game/profile/Game.h"
@@ -24,4 +25,8 @@ void Analysis::Init() {
     for (const auto& service : list)
         service->Init();
     GGame::Game::SetIsAnalysisInited(true);
+}
+
+void Analysis::Bind(engine::TypeRegistry& registry) {
+    registry.component<Analysis>("Analysis").operation("Init", &Analysis::Init);
 }

@@ -10,6 +10,10 @@
 
 class Analysis : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The live starter, or nullptr.
     static Analysis* Instance() { return s_instance.get(); }
 

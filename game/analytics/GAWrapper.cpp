@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/GameFramework/DecimalText.h"
 #include "services/analytics/AnalyticsService.h"
@@ -273,3 +274,12 @@ void GAWrapper::RE_VideoTwoKey() { resource(Source, "key", 2, "key_get", "videoA
 void GAWrapper::RE_ShopVideoSkin() { resource(Source, "skin", 1, "skin_get", "ramdom_video"); }
 void GAWrapper::RE_CoinRevive() { resource(Source, "life", 1, "continue", "gold"); }
 void GAWrapper::RE_VideoSkip() { resource(Source, "skip", 1, "skip_get", "videoAd"); }
+
+void GAWrapper::Bind(engine::TypeRegistry& registry) {
+    registry.component<GAWrapper>("GAWrapper")
+        .operation("InitABTest", &GAWrapper::InitABTest)
+        .operation("DE_Enter", &GAWrapper::DE_Enter)
+        .operation("DE_Sound", &GAWrapper::DE_Sound)
+        .operation("DE_Vibrate", &GAWrapper::DE_Vibrate)
+        .operation("DE_Shop", &GAWrapper::DE_Shop);
+}

@@ -16,6 +16,10 @@
 
 class GAWrapper : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The player's A/B bucket, made by InitABTest.
     std::optional<::ABTest> ABTest;
     /// The placement whose rewarded-video timer runs, or empty.

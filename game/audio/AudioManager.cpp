@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 void AudioManager::onCreate() {
@@ -137,4 +138,12 @@ engine::Routine AudioManager::DisableSource(engine::ComponentRef<engine::AudioSo
         co_await engine::endOfFrame();
     if (engine::AudioSource* s = source.get()) s->setEnabled(false);
     DestroyEmptySource();
+}
+
+void AudioManager::Bind(engine::TypeRegistry& registry) {
+    registry.component<AudioManager>("AudioManager")
+        .field("audioClips", &AudioManager::audioClips)
+        .field("clipResourcePath", &AudioManager::clipResourcePath)
+        .field("emptySourceCount", &AudioManager::emptySourceCount)
+        .operation("PlayButtonSound", &AudioManager::PlayButtonSound);
 }

@@ -27,6 +27,10 @@ class AudioSource;
 
 class AudioManager : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     using Clip = std::shared_ptr<const engine::AudioClip>;
 
     /// The live manager (the latest one created), or nullptr.

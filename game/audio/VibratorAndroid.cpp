@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 
@@ -68,4 +69,12 @@ bool VibratorAndroid::sendToPlugin(std::int64_t time, std::int64_t amplitude) {
     bridge.call(*plugin, "SetVibrator", {std::vector<std::int64_t>{time, amplitude}, -1});
     bridge.release(*plugin);
     return true;
+}
+
+void VibratorAndroid::Bind(engine::TypeRegistry& registry) {
+    registry.component<VibratorAndroid>("VibratorAndroid")
+        .field("vibratorTimeDelay", &VibratorAndroid::vibratorTimeDelay)
+        .operation("InvokeTime", &VibratorAndroid::InvokeTime)
+        .operation("PlayLightShake", &VibratorAndroid::PlayLightShake)
+        .operation("ShowLightShake", &VibratorAndroid::ShowLightShake);
 }

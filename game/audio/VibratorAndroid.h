@@ -13,6 +13,10 @@
 
 class VibratorAndroid : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The light shake's time (ms) and amplitude (1..255).
     static constexpr std::int64_t kLightTime = 15;
     static constexpr std::int64_t kLightAmplitude = 30;

@@ -11,6 +11,10 @@ class Rigidbody;
 
 class CustomGravity : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     engine::ComponentRef<engine::Rigidbody> Rigidbody;  // the body it pulls
     float gravityScale = 1.0f;                          // multiplies globalGravity
     float globalGravity = -9.81f;                       // u/s², along y

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
 
@@ -12,4 +13,8 @@ void Env::Apply() {
         return;
     }
     settings->fogColor = FogColor;
+}
+
+void Env::Bind(engine::TypeRegistry& registry) {
+    registry.component<Env>("Env").field("FogColor", &Env::FogColor).operation("Apply", &Env::Apply);
 }

@@ -6,6 +6,10 @@
 
 class Env : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The fog colour this object stands for (opaque white by default).
     engine::Color FogColor = engine::Color::white();
 

@@ -25,6 +25,10 @@ class MeshRenderer;
 
 class GameConfig : public engine::DataAsset {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     // Cameras and sea
     float ShakeForce = 3.0f;            // strength of a camera impulse
     float SeaRootOffsetZ = -1.0f;       // u: the sea's z offset from the run camera's target

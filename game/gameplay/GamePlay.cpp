@@ -11,7 +11,9 @@
 #include "engine/core/Trace.h"
 #include "engine/core/TraceRecord.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraImpulseSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -487,4 +489,34 @@ void GamePlay::OnPointerUp(const engine::PointerEvent& eventData) {
     if (m_isPressed && eventData.pointerId != m_touchId) return;
     m_isPressed = false;
     IsHolding = false;
+}
+
+void GamePlay::Bind(engine::TypeRegistry& registry) {
+    registry.component<GamePlay>("GamePlay")
+        .field("GameConfig", &GamePlay::GameConfig)
+        .field("GameCamera", &GamePlay::GameCamera)
+        .field("CMDefault", &GamePlay::CMDefault)
+        .field("CMFallDead", &GamePlay::CMFallDead)
+        .field("CMImpulseSource", &GamePlay::CMImpulseSource)
+        .field("CameraPointer", &GamePlay::CameraPointer)
+        .field("CameraPointerFallDead", &GamePlay::CameraPointerFallDead)
+        .field("SeaRoot", &GamePlay::SeaRoot)
+        .field("Water", &GamePlay::Water)
+        .field("ResultParticle", &GamePlay::ResultParticle)
+        .operation("ResetoreDampling", &GamePlay::ResetoreDampling)
+        .operation("Restart", &GamePlay::Restart)
+        .operation("RestartRun", &GamePlay::RestartRun)
+        .operation("NextLevel", &GamePlay::NextLevel)
+        .operation("Play", static_cast<void (GamePlay::*)()>(&GamePlay::Play))
+        .operation("Revive", &GamePlay::Revive)
+        .operation("EnterHallState", &GamePlay::EnterHallState)
+        .operation("EnterGameState", &GamePlay::EnterGameState)
+        .operation("GameSuccess", &GamePlay::GameSuccess)
+        .operation("GameFail", &GamePlay::GameFail)
+        .operation("SetDefaultCamera", &GamePlay::SetDefaultCamera)
+        .operation("SetFallDeadCamera", &GamePlay::SetFallDeadCamera)
+        .operation("ShowCoinReward", &GamePlay::ShowCoinReward)
+        .operation("CloseCoinReward", &GamePlay::CloseCoinReward)
+        .operation("ShowSkinReward", &GamePlay::ShowSkinReward)
+        .operation("CloseSkinReward", &GamePlay::CloseSkinReward);
 }

@@ -38,6 +38,10 @@ class PlayerBall;
 
 class GamePlay : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The live controller, or nullptr.
     static GamePlay* Instance() { return s_instance.get(); }
     /// The name of the main scene.

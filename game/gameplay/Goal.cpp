@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 void Goal::SetWallPosByIndex(int idx) {
     if (engine::GameObject* wall = wallTransform.get()) {
@@ -24,4 +25,13 @@ glm::vec3 Goal::holePosition(int idx) const {
     // A level whose goal lacks a hole is a content fault; the ball still gets somewhere sensible.
     engine::Log::error("goal " + gameObject().name() + ": no hole " + std::to_string(idx));
     return transform().position();
+}
+
+void Goal::Bind(engine::TypeRegistry& registry) {
+    registry.component<Goal>("Goal")
+        .field("holes", &Goal::holes)
+        .field("wallTransform", &Goal::wallTransform)
+        .field("unitSize", &Goal::unitSize)
+        .field("LandPosOffset", &Goal::LandPosOffset)
+        .field("HolePosOffset", &Goal::HolePosOffset);
 }

@@ -14,6 +14,10 @@
 
 class Goal : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The holes in hop order: entry k is the hole of value 2^(k+1) (0 for the 2, 10 for the 2048).
     std::vector<engine::ComponentRef<GoalHole>> holes;
     /// The wall; moved along its parent's z axis.

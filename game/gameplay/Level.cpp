@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/gameplay/Goal.h"
 #include "game/gameplay/Player.h"
 
@@ -13,3 +14,5 @@ void Level::FindParts() {
 }
 
 void Level::onCreate() { FindParts(); }
+
+void Level::Bind(engine::TypeRegistry& registry) { registry.component<Level>("Level"); }

@@ -11,6 +11,10 @@ class Player;
 
 class Level : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The first active Player on the level's object or its descendants; empty when there is none.
     engine::ComponentRef<::Player> Player;
     /// The first active Goal on the level's object or its descendants; empty when there is none.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 std::optional<LevelData> LevelTable_LevelDatas::Entry(int index) const {
@@ -31,4 +32,9 @@ void LevelTable_LevelDatas::onLoaded() {
                                  d.TemplatePath());
         }
     }
+}
+
+void LevelTable_LevelDatas::Bind(engine::TypeRegistry& registry) {
+    registry.asset<LevelTable_LevelDatas>("LevelTable_LevelDatas")
+        .field("LevelDatas", &LevelTable_LevelDatas::LevelDatas);
 }

@@ -11,6 +11,10 @@
 
 class LevelTable_LevelDatas : public engine::DataAsset {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// Where the game's catalogue is stored (asset path, no extension).
     static constexpr const char* kAssetPath = "Table/LevelTable_LevelDatas_a";
 

@@ -5,11 +5,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/gameplay/GameConfig.h"
 #include "game/gameplay/GamePlay.h"
@@ -103,4 +105,11 @@ void Numbes::mergeWith(Numbes& other) {
                 rb->addTorque(torque, engine::ForceMode::Impulse);
             }
         });
+}
+
+void Numbes::Bind(engine::TypeRegistry& registry) {
+    registry.component<Numbes>("Numbes")
+        .field("meshFilter", &Ball::meshFilter)
+        .field("_index", &Numbes::_index)
+        .field("IsSplited", &Numbes::IsSplited);
 }

@@ -17,6 +17,10 @@ class GameConfig;
 
 class Numbes : public Ball {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// How long a thrown-off ball passes through the player ball, s.
     static constexpr double kSplitIgnoreSeconds = 3.0;
 

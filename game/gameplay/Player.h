@@ -8,6 +8,10 @@ class PlayerBall;
 
 class Player : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The level's player ball, bound in the template.
     engine::ComponentRef<::PlayerBall> PlayerBall;
 };

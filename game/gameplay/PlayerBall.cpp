@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -385,4 +386,25 @@ engine::Routine PlayerBall::PlayGoalFx(glm::vec3 pos) {
     if (!fx) co_return;
     fx->transform().setPosition(pos + glm::vec3(0.0f, c ? c->GoalFxOffsetY : 0.0f, 0.0f));
     fx->play();
+}
+
+void PlayerBall::Bind(engine::TypeRegistry& registry) {
+    registry.component<PlayerBall>("PlayerBall")
+        .field("meshFilter", &Ball::meshFilter)
+        .field("xDrag", &PlayerBall::xDrag)
+        .field("_speed", &PlayerBall::_speed)
+        .field("_angleSpeed", &PlayerBall::_angleSpeed)
+        .field("_goalParticle", &PlayerBall::_goalParticle)
+        .field("_mergeParticle", &PlayerBall::_mergeParticle)
+        .field("_splitParticle", &PlayerBall::_splitParticle)
+        .field("_rigidBody", &PlayerBall::_rigidBody)
+        .field("Collider", &PlayerBall::Collider)
+        .field("_constantForce", &PlayerBall::_constantForce)
+        .field("BallTransform", &PlayerBall::BallTransform)
+        .field("BallPivot", &PlayerBall::BallPivot)
+        .field("GameConfig", &PlayerBall::GameConfig)
+        .field("InputFactorX", &PlayerBall::InputFactorX)
+        .operation("OnBallScaleComplete", &PlayerBall::OnBallScaleComplete)
+        .operation("OnBallSplitComplete", &PlayerBall::OnBallSplitComplete)
+        .operation("OnGoalMoveComplete", &PlayerBall::OnGoalMoveComplete);
 }

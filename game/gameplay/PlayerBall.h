@@ -36,6 +36,10 @@ class Level;
 
 class PlayerBall : public Ball {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     // Set in the template
     float xDrag = 0.0f;         // torque about world x while the ball spins at its angular-speed cap
     float _speed = 8.0f;        // u/s forward (+z) while running

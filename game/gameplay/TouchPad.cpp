@@ -1,5 +1,6 @@
 #include "game/gameplay/TouchPad.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "game/gameplay/GamePlay.h"
 
 void TouchPad::onPointerDown(const engine::PointerEvent& event) {
@@ -13,3 +14,5 @@ void TouchPad::onPointerUp(const engine::PointerEvent& event) {
 void TouchPad::onDrag(const engine::PointerEvent& event) {
     if (GamePlay* play = GamePlay::Instance()) play->OnDrag(event);
 }
+
+void TouchPad::Bind(engine::TypeRegistry& registry) { registry.component<TouchPad>("TouchPad"); }

@@ -9,6 +9,10 @@
 
 class TouchPad : public engine::Component, public engine::PointerHandler, public engine::RaycastTarget {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     bool takesPointer() const override { return isActiveAndEnabled(); }
     void onPointerDown(const engine::PointerEvent& event) override;
     void onPointerUp(const engine::PointerEvent& event) override;

@@ -4,4 +4,9 @@
 
 #include "engine/core/Component.h"
 
-class Trap : public engine::Component {};
+class Trap : public engine::Component {
+public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+};

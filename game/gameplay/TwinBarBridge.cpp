@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/GameFramework/TransformExtension.h"
 
 void TwinBarBridge::ResetWidth() {
@@ -12,4 +13,12 @@ void TwinBarBridge::ResetWidth() {
     if (!l || !r) return;
     TransformExtension::SetLocalX(l->transform(), -Width / 2.0f);
     TransformExtension::SetLocalX(r->transform(), Width / 2.0f);
+}
+
+void TwinBarBridge::Bind(engine::TypeRegistry& registry) {
+    registry.component<TwinBarBridge>("TwinBarBridge")
+        .field("left", &TwinBarBridge::left)
+        .field("right", &TwinBarBridge::right)
+        .field("Width", &TwinBarBridge::Width)
+        .operation("ResetWidth", &TwinBarBridge::ResetWidth);
 }

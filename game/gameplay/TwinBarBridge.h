@@ -6,6 +6,10 @@
 
 class TwinBarBridge : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     engine::ObjectRef left;   // the left bar
     engine::ObjectRef right;  // the right bar
     float Width = 4.6f;       // u between the two bars' centres; never below 0

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
@@ -19,3 +20,11 @@ void ArrowNumTip::SetNum(int v) {
 }
 
 void ArrowNumTip::OnAnimEnd() { world().destroy(&gameObject()); }
+
+void ArrowNumTip::Bind(engine::TypeRegistry& registry) {
+    registry.component<ArrowNumTip>("ArrowNumTip")
+        .field("Anim", &ArrowNumTip::Anim)
+        .field("AddText", &ArrowNumTip::AddText)
+        .field("SubText", &ArrowNumTip::SubText)
+        .operation("OnAnimEnd", &ArrowNumTip::OnAnimEnd);
+}

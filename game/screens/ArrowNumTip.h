@@ -12,6 +12,10 @@ class Text;
 
 class ArrowNumTip : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     engine::ComponentRef<engine::Animator> Anim;  // states "Add" and "Sub"
     engine::ComponentRef<engine::Text> AddText, SubText;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/ads/Ads.h"
@@ -87,4 +88,17 @@ void GameScreen::OnClickReset() {
 
 void GameScreen::OnCountDownFinished() {
     if (GamePlay* play = GamePlay::Instance()) play->GameSuccess();
+}
+
+void GameScreen::Bind(engine::TypeRegistry& registry) {
+    registry.component<GameScreen>("GameScreen")
+        .field("LevelText", &GameScreen::LevelText)
+        .field("BtnResset", &GameScreen::BtnResset)
+        .operation("OnClickSkin", &GameScreen::OnClickSkin)
+        .operation("OnClickSetting", &GameScreen::OnClickSetting)
+        .operation("OnClickBack", &GameScreen::OnClickBack)
+        .operation("OnClickSkip", &GameScreen::OnClickSkip)
+        .operation("OnClickReset", &GameScreen::OnClickReset)
+        .operation("OnCountDownFinished", &GameScreen::OnCountDownFinished)
+        .operation("Hide", &GameScreen::Hide);
 }

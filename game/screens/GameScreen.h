@@ -12,6 +12,10 @@ class Text;
 
 class GameScreen : public UIScreen {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     // Scene-set
     engine::ComponentRef<engine::Text> LevelText;      // "LEVEL n"
     engine::ComponentRef<engine::Animator> BtnResset;  // the reset button's animator; may be empty

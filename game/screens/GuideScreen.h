@@ -5,6 +5,10 @@
 
 class GuideScreen : public UISingletonScreen<GuideScreen> {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     void OnStartGame() {}
     void OnGameFinish() {}
 };

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/core/TraceRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/gameplay/GamePlay.h"
 
@@ -44,3 +45,5 @@ void Launch::unregister() {
 }
 
 void Launch::onDestroy() { unregister(); }
+
+void Launch::Bind(engine::TypeRegistry& registry) { registry.component<Launch>("Launch"); }

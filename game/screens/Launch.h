@@ -8,6 +8,10 @@
 
 class Launch : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The live splash, or nullptr.
     static Launch* Instance() { return s_instance.get(); }
     /// Unregisters and removes the splash.

@@ -1,6 +1,7 @@
 #include "game/screens/LevelItem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/profile/Game.h"
 #include "game/screens/MainScreen.h"
@@ -21,4 +22,15 @@ void LevelItem::Reset(int lv) {
 
 void LevelItem::OnClick() {
     if (MainScreen* hall = gameObject().getComponentInParent<MainScreen>()) hall->OnClickLevel(m_level);
+}
+
+void LevelItem::Bind(engine::TypeRegistry& registry) {
+    registry.component<LevelItem>("LevelItem")
+        .field("LevelTextColorUnlock", &LevelItem::LevelTextColorUnlock)
+        .field("LevelTextColorLock", &LevelItem::LevelTextColorLock)
+        .field("LevelText", &LevelItem::LevelText)
+        .field("UnlockStatus", &LevelItem::UnlockStatus)
+        .field("NewStatus", &LevelItem::NewStatus)
+        .field("LockStatus", &LevelItem::LockStatus)
+        .operation("OnClick", &LevelItem::OnClick);
 }

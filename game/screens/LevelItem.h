@@ -12,6 +12,10 @@ class Text;
 
 class LevelItem : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     // Scene-set
     engine::Color LevelTextColorUnlock = engine::Color::white();
     engine::Color LevelTextColorLock = engine::Color::white();

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -94,4 +95,15 @@ void MainScreen::onDrag(const engine::PointerEvent& event) {
     float scale = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
     // Screen y grows upwards; dragging up moves the list up, showing later rows.
     setScroll(m_scroll + event.delta.y / scale);
+}
+
+void MainScreen::Bind(engine::TypeRegistry& registry) {
+    registry.component<MainScreen>("MainScreen")
+        .field("Levels", &MainScreen::Levels)
+        .field("LevelItemTemplate", &MainScreen::LevelItemTemplate)
+        .field("ExtraLevels", &MainScreen::ExtraLevels)
+        .field("Columns", &MainScreen::Columns)
+        .field("CellSize", &MainScreen::CellSize)
+        .operation("ClickSetting", &MainScreen::ClickSetting)
+        .operation("RefreshLevelList", &MainScreen::RefreshLevelList);
 }

@@ -9,6 +9,10 @@
 
 class MainScreen : public UIScreen, public engine::PointerHandler {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// Cleared by the screen manager when a run is shown; nothing else reads it.
     bool NeedClickToStart = false;
 

@@ -7,6 +7,10 @@
 
 class PausedScreen : public UISingletonScreen<PausedScreen>, public engine::PointerHandler {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// Any tap on the screen's area: the pause screen goes.
     void onPointerClick(const engine::PointerEvent& event) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GamePlay.h"
@@ -41,4 +42,16 @@ void ProgressUI::RefreshResultUI(bool succ) {
     } else if (completed) {
         completed->setText(std::to_string(static_cast<int>(progress * 100.0f)) + "% completed");
     }
+}
+
+void ProgressUI::Bind(engine::TypeRegistry& registry) {
+    registry.component<ProgressUI>("ProgressUI")
+        .field("CurrLevelNum1", &ProgressUI::CurrLevelNum1)
+        .field("CurrLevelNum2", &ProgressUI::CurrLevelNum2)
+        .field("NextLevelNum1", &ProgressUI::NextLevelNum1)
+        .field("NextLevelNum2", &ProgressUI::NextLevelNum2)
+        .field("ProgressBar", &ProgressUI::ProgressBar)
+        .field("ProgressBarRange", &ProgressUI::ProgressBarRange)
+        .field("CompletedText", &ProgressUI::CompletedText)
+        .field("CleardText", &ProgressUI::CleardText);
 }

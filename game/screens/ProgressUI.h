@@ -14,6 +14,10 @@ class Text;
 
 class ProgressUI : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     // Scene-set
     engine::ComponentRef<engine::Text> CurrLevelNum1, CurrLevelNum2, NextLevelNum1, NextLevelNum2;
     engine::ComponentRef<engine::Image> ProgressBar;  // a filled image

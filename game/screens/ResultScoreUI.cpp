@@ -1,6 +1,7 @@
 #include "game/screens/ResultScoreUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/profile/Game.h"
@@ -13,4 +14,12 @@ void ResultScoreUI::Refresh() {
     bool record = play && play->IsNewRecord;
     if (best) best->gameObject().setActive(!record);
     if (engine::GameObject* marker = NewRecord.get()) marker->setActive(record);
+}
+
+void ResultScoreUI::Bind(engine::TypeRegistry& registry) {
+    registry.component<ResultScoreUI>("ResultScoreUI")
+        .field("ScoreText", &ResultScoreUI::ScoreText)
+        .field("NewRecord", &ResultScoreUI::NewRecord)
+        .field("BestScoreText", &ResultScoreUI::BestScoreText)
+        .operation("Refresh", &ResultScoreUI::Refresh);
 }

@@ -10,6 +10,10 @@ class Text;
 
 class ResultScoreUI : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     engine::ComponentRef<engine::Text> ScoreText;
     engine::ObjectRef NewRecord;
     engine::ComponentRef<engine::Text> BestScoreText;

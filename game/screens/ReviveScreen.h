@@ -3,4 +3,9 @@
 
 #include "engine/core/Component.h"
 
-class ReviveScreen : public engine::Component {};
+class ReviveScreen : public engine::Component {
+public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+};

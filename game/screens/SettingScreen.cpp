@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
@@ -78,4 +79,19 @@ void SettingScreen::ToggleVibrator() {
 
 void SettingScreen::UpdateVibratorButton() {
     SwitchState::ShowVibrator(VibratorImage.get(), VibratorOnSprite, VibratorOffSprite);
+}
+
+void SettingScreen::Bind(engine::TypeRegistry& registry) {
+    registry.component<SettingScreen>("SettingScreen")
+        .field("VibratorAnim", &SettingScreen::VibratorAnim)
+        .field("SoundAnim", &SettingScreen::SoundAnim)
+        .field("VibratorImage", &SettingScreen::VibratorImage)
+        .field("VibratorOnSprite", &SettingScreen::VibratorOnSprite)
+        .field("VibratorOffSprite", &SettingScreen::VibratorOffSprite)
+        .field("SoundImage", &SettingScreen::SoundImage)
+        .field("SoundOnSprite", &SettingScreen::SoundOnSprite)
+        .field("SoundOffSprite", &SettingScreen::SoundOffSprite)
+        .operation("OnClickSoundButton", &SettingScreen::OnClickSoundButton)
+        .operation("OnClickVibratorButton", &SettingScreen::OnClickVibratorButton)
+        .operation("OnClickClose", &SettingScreen::OnClickClose);
 }

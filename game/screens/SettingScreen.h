@@ -14,6 +14,10 @@ class Image;
 
 class SettingScreen : public UIScreen {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     // Scene-set
     engine::ComponentRef<engine::Animator> VibratorAnim, SoundAnim;  // states "On" and "Off"
     engine::ComponentRef<engine::Image> VibratorImage;

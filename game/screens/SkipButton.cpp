@@ -1,6 +1,7 @@
 #include "game/screens/SkipButton.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/Ads.h"
@@ -63,4 +64,14 @@ void SkipButton::OnClickSkip() {
             play->GameSuccess();
         },
         AdPlacement::SkipReward);
+}
+
+void SkipButton::Bind(engine::TypeRegistry& registry) {
+    registry.component<SkipButton>("SkipButton")
+        .field("Button", &SkipButton::Button)
+        .field("EnableSkip", &SkipButton::EnableSkip)
+        .field("StartShowLevel", &SkipButton::StartShowLevel)
+        .field("ResetButton", &SkipButton::ResetButton)
+        .operation("OnClickSkip", &SkipButton::OnClickSkip)
+        .operation("Hide", &SkipButton::Hide);
 }

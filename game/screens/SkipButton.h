@@ -8,6 +8,10 @@
 
 class SkipButton : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     // Scene-set
     engine::ObjectRef Button;       // the visible button
     bool EnableSkip = false;        // master switch; while false polling never changes the button

@@ -1,6 +1,7 @@
 #include "game/screens/SoundButton.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/screens/SwitchState.h"
@@ -16,4 +17,11 @@ void SoundButton::UpdateSoundButton() { SwitchState::ShowSound(img.get(), onSpri
 void SoundButton::ToggleSound() {
     SwitchState::ToggleSound();
     UpdateSoundButton();
+}
+
+void SoundButton::Bind(engine::TypeRegistry& registry) {
+    registry.component<SoundButton>("SoundButton")
+        .field("img", &SoundButton::img)
+        .field("onSprite", &SoundButton::onSprite)
+        .field("offSprite", &SoundButton::offSprite);
 }

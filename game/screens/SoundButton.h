@@ -12,6 +12,10 @@ class Image;
 
 class SoundButton : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     engine::ComponentRef<engine::Image> img;
     std::string onSprite, offSprite;
 

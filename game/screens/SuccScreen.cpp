@@ -1,6 +1,8 @@
 #include "game/screens/SuccScreen.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/Ads.h"
 #include "game/analytics/GAWrapper.h"
@@ -38,4 +40,16 @@ void SuccScreen::NextLevel() {
 void SuccScreen::CoinFlyEnd() {
     if (engine::GameObject* mask = TouchMask.get()) mask->setActive(false);
     NextLevel();
+}
+
+void SuccScreen::Bind(engine::TypeRegistry& registry) {
+    registry.component<SuccScreen>("SuccScreen")
+        .field("LevelText", &SuccScreen::LevelText)
+        .field("SuccTexts", &SuccScreen::SuccTexts)
+        .field("Emoji", &SuccScreen::Emoji)
+        .field("TouchMask", &SuccScreen::TouchMask)
+        .operation("ClickNextLevel", &SuccScreen::ClickNextLevel)
+        .operation("NextLevel", &SuccScreen::NextLevel)
+        .operation("CoinFlyEnd", &SuccScreen::CoinFlyEnd)
+        .operation("ClickVideo", &SuccScreen::ClickVideo);
 }

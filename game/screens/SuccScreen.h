@@ -16,6 +16,10 @@ class Image;
 
 class SuccScreen : public UISingletonScreen<SuccScreen> {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     // Scene-set (only LevelText and TouchMask are used)
     engine::ComponentRef<engine::Text> LevelText;
     std::vector<std::string> SuccTexts;

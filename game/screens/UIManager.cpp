@@ -1,10 +1,12 @@
 #include "game/screens/UIManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/GameFramework/TransformExtension.h"
 #include "game/gameplay/TouchPad.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/GuideScreen.h"
 #include "game/screens/MainScreen.h"
 #include "game/screens/PausedScreen.h"
 #include "game/screens/SuccScreen.h"
@@ -86,3 +88,33 @@ engine::GameObject* UIManager::ShowSkinReward() { return createUnder(SkinRewardT
 void UIManager::ShowSettingScreen() { createUnder(SettingScreenTemplate, Top); }
 
 void UIManager::ShowShopScreen() { createUnder(ShopScreenTemplate, Top); }
+
+void UIManager::Bind(engine::TypeRegistry& registry) {
+    registry.component<UIManager>("UIManager")
+        .field("CoinUi", &UIManager::CoinUi)
+        .field("Top", &UIManager::Top)
+        .field("Popup", &UIManager::Popup)
+        .field("ScoreTipRoot", &UIManager::ScoreTipRoot)
+        .field("MainScreen", &UIManager::MainScreen)
+        .field("GameScreen", &UIManager::GameScreen)
+        .field("GuideScreen", &UIManager::GuideScreen)
+        .field("TouchPad", &UIManager::TouchPad)
+        .field("LoadingScreen", &UIManager::LoadingScreen)
+        .field("SuccScreenTemplate", &UIManager::SuccScreenTemplate)
+        .field("FailureScreenTemplate", &UIManager::FailureScreenTemplate)
+        .field("ReviveScreenTemplate", &UIManager::ReviveScreenTemplate)
+        .field("PausedScreenTemplate", &UIManager::PausedScreenTemplate)
+        .field("SkinRewardTemplate", &UIManager::SkinRewardTemplate)
+        .field("SettingScreenTemplate", &UIManager::SettingScreenTemplate)
+        .field("ShopScreenTemplate", &UIManager::ShopScreenTemplate)
+        .field("ScoreTipTemplate", &UIManager::ScoreTipTemplate)
+        .operation("ShowHallUI", &UIManager::ShowHallUI)
+        .operation("ShowGameUI", &UIManager::ShowGameUI)
+        .operation("ShowResultUI", &UIManager::ShowResultUI)
+        .operation("ShowReviveUI", &UIManager::ShowReviveUI)
+        .operation("ShowFailUI", &UIManager::ShowFailUI)
+        .operation("ShowSuccScreen", &UIManager::ShowSuccScreen)
+        .operation("ShowPausedScreen", &UIManager::ShowPausedScreen)
+        .operation("ShowSettingScreen", &UIManager::ShowSettingScreen)
+        .operation("ShowShopScreen", &UIManager::ShowShopScreen);
+}

@@ -17,6 +17,10 @@ class TouchPad;
 
 class UIManager : public engine::Component {
 public:
+    /// Registers the type with its template fields and named operations (the folder's
+    /// registration call collects these).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// The live manager, or nullptr.
     static UIManager* Instance() { return s_instance.get(); }
 

@@ -1,6 +1,7 @@
 #include "game/screens/UIRectLayout.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameFramework/DeviceUtil.h"
 
@@ -11,3 +12,5 @@ void UIRectLayout::onCreate() {
     glm::vec2 offset = rect->offsetMax();
     rect->setOffsetMax({offset.x, offset.y - 44.0f});
 }
+
+void UIRectLayout::Bind(engine::TypeRegistry& registry) { registry.component<UIRectLayout>("UIRectLayout"); }

@@ -1,6 +1,7 @@
 #include "game/screens/VibratorButton.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/profile/Game.h"
@@ -18,4 +19,11 @@ void VibratorButton::ToggleVibrator() {
     User& user = GGame::Game::User();
     user.VibratorEnable.SetValue(!user.VibratorEnable.Value());
     UpdateVibratorButton();
+}
+
+void VibratorButton::Bind(engine::TypeRegistry& registry) {
+    registry.component<VibratorButton>("VibratorButton")
+        .field("img", &VibratorButton::img)
+        .field("onSprite", &VibratorButton::onSprite)
+        .field("offSprite", &VibratorButton::offSprite);
 }

@@ -40,12 +40,13 @@ void AdSandboxShowcase::onUpdate() {
     if (m_rewarded) m_rewarded->Show();
 }
 
-void registerAdSandboxTypes() {
-    engine::TypeRegistry::instance()
-        .component<AdSandboxShowcase>("AdSandboxShowcase")
+void AdSandboxShowcase::Bind(engine::TypeRegistry& registry) {
+    registry.component<AdSandboxShowcase>("AdSandboxShowcase")
         .field("format", &AdSandboxShowcase::format)
         .field("unit", &AdSandboxShowcase::unit)
         .field("delay", &AdSandboxShowcase::delay);
 }
+
+void registerAdSandboxTypes() { AdSandboxShowcase::Bind(engine::TypeRegistry::instance()); }
 
 }  // namespace services

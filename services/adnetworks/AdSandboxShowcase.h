@@ -17,6 +17,9 @@ class AdmobRewardedAd;
 
 class AdSandboxShowcase : public engine::Component {
 public:
+    /// Registers the type with its template fields (the folder's registration call collects it).
+    static void Bind(engine::TypeRegistry& registry);
+
     /// "interstitial", "rewarded", "banner" or "bigbanner" (set with the scene).
     std::string format = "interstitial";
     /// The unit to load (set with the scene).
@@ -36,7 +39,7 @@ private:
     bool m_shown = false;
 };
 
-/// Registers the test-scene component.
+/// Registers the folder's components: the test-scene component.
 void registerAdSandboxTypes();
 
 }  // namespace services
