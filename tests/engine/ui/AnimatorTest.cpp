@@ -194,3 +194,24 @@ TEST(AnimatorTest, EndEventMayDestroyTheObject) {
     EXPECT_FALSE(tip.alive());
     (void)world;
 }
+
+// An event whose operation no component of the animator's object has is reported when the
+// template is read, with the state and the name, rather than only when the clip plays; the
+// clip's good events still run.
+TEST(AnimatorTest, AnEventNamingNoOperationIsReportedWhenTheTemplateIsRead) {
+    UiTestScene scene({1080, 1920});
+    registerSink();
+    testing_support::LogCapture log;
+    scene.ctx.writeAsset("Typo.json", R"({"objects": [{"name": "Typo", "components": [
+      {"type": "RectTransform"}, {"type": "AnimatorTestSink"},
+      {"type": "Animator", "fields": {"states": [{"name": "Add", "length": 0.2,
+        "events": [{"time": 0.1, "operation": "OnAnimEnd"}, {"time": 0.2, "operation": "OnAnimEnnd"}]}]}}]}]})");
+    GameObject* typo = scene.ctx.world().instantiate("Typo", scene.canvas);
+    ASSERT_NE(typo, nullptr);
+    EXPECT_EQ(log.errors(), 1);
+    EXPECT_TRUE(log.contains("template Typo object Typo component Animator field states: state Add: no component "
+                             "of Typo has an operation OnAnimEnnd"));
+    typo->getComponent<Animator>()->play("Add");
+    scene.ctx.seconds(0.3);
+    EXPECT_EQ(typo->getComponent<EventSink>()->calls, (std::vector<std::string>{"OnAnimEnd"}));
+}
