@@ -209,8 +209,9 @@ TEST(AnimatorTest, AnEventNamingNoOperationIsReportedWhenTheTemplateIsRead) {
     GameObject* typo = scene.ctx.world().instantiate("Typo", scene.canvas);
     ASSERT_NE(typo, nullptr);
     EXPECT_EQ(log.errors(), 1);
-    EXPECT_TRUE(log.contains("template Typo object Typo component Animator field states: state Add: no component "
-                             "of Typo has an operation OnAnimEnnd"));
+    EXPECT_TRUE(
+        log.contains("template Typo object Typo component Animator field states: state Add: no component "
+                     "of Typo has an operation OnAnimEnnd"));
     typo->getComponent<Animator>()->play("Add");
     scene.ctx.seconds(0.3);
     EXPECT_EQ(typo->getComponent<EventSink>()->calls, (std::vector<std::string>{"OnAnimEnd"}));
