@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -139,6 +141,15 @@ void Image::Bind(TypeRegistry& registry) {
         .field("preserveAspect", &Image::preserveAspect)
         .field("fillAmount",
                [](Image& i, const FieldReader& r) { i.setFillAmount(static_cast<float>(r.number(1.0))); });
+}
+
+void readSpriteName(const FieldReader& r, std::string& out) {
+    out = r.string(out);
+    if (out.empty() || Texture::builtin(out)) return;
+    World* world = World::currentOrNull();
+    if (world && !world->assets().exists(out, ".png")) {
+        r.error("no sprite " + out + " (no built-in texture or picture " + out + ".png)");
+    }
 }
 
 }  // namespace engine

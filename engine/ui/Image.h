@@ -71,4 +71,11 @@ private:
     std::shared_ptr<const Texture> m_texture;
 };
 
+class FieldReader;
+
+/// Reads a sprite name that a component keeps for later (a switch's on and off pictures); a name
+/// with no built-in texture and no picture under the assets is logged through `r` now, not when
+/// the picture is first shown.
+void readSpriteName(const FieldReader& r, std::string& out);
+
 }  // namespace engine

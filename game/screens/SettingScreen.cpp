@@ -86,11 +86,15 @@ void SettingScreen::Bind(engine::TypeRegistry& registry) {
         .field("VibratorAnim", &SettingScreen::VibratorAnim)
         .field("SoundAnim", &SettingScreen::SoundAnim)
         .field("VibratorImage", &SettingScreen::VibratorImage)
-        .field("VibratorOnSprite", &SettingScreen::VibratorOnSprite)
-        .field("VibratorOffSprite", &SettingScreen::VibratorOffSprite)
+        .field("VibratorOnSprite",
+               [](SettingScreen& c, const engine::FieldReader& r) { engine::readSpriteName(r, c.VibratorOnSprite); })
+        .field("VibratorOffSprite",
+               [](SettingScreen& c, const engine::FieldReader& r) { engine::readSpriteName(r, c.VibratorOffSprite); })
         .field("SoundImage", &SettingScreen::SoundImage)
-        .field("SoundOnSprite", &SettingScreen::SoundOnSprite)
-        .field("SoundOffSprite", &SettingScreen::SoundOffSprite)
+        .field("SoundOnSprite",
+               [](SettingScreen& c, const engine::FieldReader& r) { engine::readSpriteName(r, c.SoundOnSprite); })
+        .field("SoundOffSprite",
+               [](SettingScreen& c, const engine::FieldReader& r) { engine::readSpriteName(r, c.SoundOffSprite); })
         .operation("OnClickSoundButton", &SettingScreen::OnClickSoundButton)
         .operation("OnClickVibratorButton", &SettingScreen::OnClickVibratorButton)
         .operation("OnClickClose", &SettingScreen::OnClickClose);

@@ -22,6 +22,7 @@ void SoundButton::ToggleSound() {
 void SoundButton::Bind(engine::TypeRegistry& registry) {
     registry.component<SoundButton>("SoundButton")
         .field("img", &SoundButton::img)
-        .field("onSprite", &SoundButton::onSprite)
-        .field("offSprite", &SoundButton::offSprite);
+        .field("onSprite", [](SoundButton& c, const engine::FieldReader& r) { engine::readSpriteName(r, c.onSprite); })
+        .field("offSprite",
+               [](SoundButton& c, const engine::FieldReader& r) { engine::readSpriteName(r, c.offSprite); });
 }

@@ -24,6 +24,8 @@ void VibratorButton::ToggleVibrator() {
 void VibratorButton::Bind(engine::TypeRegistry& registry) {
     registry.component<VibratorButton>("VibratorButton")
         .field("img", &VibratorButton::img)
-        .field("onSprite", &VibratorButton::onSprite)
-        .field("offSprite", &VibratorButton::offSprite);
+        .field("onSprite",
+               [](VibratorButton& c, const engine::FieldReader& r) { engine::readSpriteName(r, c.onSprite); })
+        .field("offSprite",
+               [](VibratorButton& c, const engine::FieldReader& r) { engine::readSpriteName(r, c.offSprite); });
 }

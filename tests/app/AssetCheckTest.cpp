@@ -74,8 +74,9 @@ TEST(AssetCheck, EveryKindOfUnresolvedNameIsReportedWithItsFile) {
         {"Level/Level_1", "\"template\": \"Ball/Ball_2\"", "\"template\": \"Ball/Ball_3\"", "Ball/Ball_3"},
         {"Level/Level_2", "\"ref\": \"pb\"", "\"ref\": \"pbx\"", "no object with id pbx"},
         {"Level/Level_3", "\"asset\": \"Material/Road\"", "\"asset\": \"Material/Rood\"", "Material/Rood"},
-        {"Screens/SettingScreen", "\"type\": \"SettingScreen\"", "\"type\": \"SettingsScreen\"",
-         "unknown component type \"SettingsScreen\""},
+        {"Screens/PausedScreen", "\"type\": \"PausedScreen\"", "\"type\": \"PauseScreen\"",
+         "unknown component type \"PauseScreen\""},
+        {"Screens/SettingScreen", "\"UI/Icons/sound_off\"", "\"UI/Icons/sound_of\"", "no sprite UI/Icons/sound_of"},
         {"Table/LevelTable_LevelDatas_a", "\"Name\": \"Level_2\"", "\"Name\": \"Level_02\"",
          "names the missing template Level/Level_02"},
     };
