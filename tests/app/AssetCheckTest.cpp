@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/ProgramRunner.h"
 
@@ -17,7 +18,8 @@ namespace fs = std::filesystem;
 
 /// A copy of the shipped assets in a fresh folder.
 fs::path copiedAssets(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("twofold-assetcheck-" + name);
+    // The process id keeps two suites that run at once (two checkouts) out of each other's folders.
+    fs::path dir = fs::temp_directory_path() / ("twofold-assetcheck-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::copy(TWOFOLD_SOURCE_ASSETS, dir, fs::copy_options::recursive);
     return dir;
