@@ -1,12 +1,18 @@
 #pragma once
 // The one place that maps text to C++: every component type and data-asset type registers its
-// name, its scene-set fields and its named operations (for delayed calls, messages and animation
-// events) once, at start-up:
+// name, its scene-set fields and its named operations (for button calls, delayed calls, messages
+// and animation events) once, at start-up. Each class binds itself beside its own code, and its
+// folder's registration call (registerUiTypes() and the like) calls the Binds:
 //
-//   TypeRegistry::instance().component<Door>("Door")
-//       .field("speed", &Door::speed)
-//       .field("hinge", &Door::hinge)
-//       .operation("Open", &Door::open);
+//   void Door::Bind(TypeRegistry& registry) {    // in Door.cpp
+//       registry.component<Door>("Door")
+//           .field("speed", &Door::speed)
+//           .field("hinge", &Door::hinge)
+//           .operation("Open", &Door::open);
+//   }
+//
+// A name that a template uses and the registry lacks is logged where the template is read;
+// engine/core/ContentCheck.h turns those lines into a failing check.
 
 #include <functional>
 #include <map>
