@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/InstallLayout.h"
 #include "app/Version.h"
 #include "engine/ui/UiSystem.h"
 
@@ -40,7 +41,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     AppOptions o;
     o.dataDir = defaultDataDir();
-    o.assetsDir = TWOFOLD_SOURCE_ASSETS;
+    o.assetsDir = defaultAssetsDir();
 
     CLI::App cli{"Twofold: roll the ball, double its number, reach the hole of its value.", "twofold"};
     cli.set_version_flag("--version", std::string("twofold ") + kVersion);
@@ -50,7 +51,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
                  "(exit 1 when any does)");
     std::string dataDir, assetsDir, traceFile, screen;
     cli.add_option("--data-dir", dataDir, "Folder of the player's data (default: " + o.dataDir.string() + ")");
-    cli.add_option("--assets", assetsDir, "Folder of the game's content (default: the repository's assets/)");
+    cli.add_option("--assets", assetsDir,
+                   "Folder of the game's content (default: share/twofold/assets beside the program's bin/, "
+                   "or the repository's assets/ for a program in its build tree)");
     std::uint32_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "Seed every random generator (deterministic headless runs)");
     std::int64_t frames = 0;

@@ -91,7 +91,12 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
             err << "twofold prefs: no entry \"" << args[1] << "\"\n";
             return 1;
         }
-        printEntry(out, *e);
+        // The bare value, as `git config --get` prints it, so that scripts can take it as it is.
+        if (e->kind == engine::PreferenceStore::Kind::Int) {
+            out << e->intValue << '\n';
+        } else {
+            out << e->textValue << '\n';
+        }
     } else if (command == "set") {
         if (intValue) {
             store->setInt(args[1], *intValue);

@@ -1,6 +1,7 @@
 #pragma once
 // `twofold prefs dump|get KEY|set KEY int|string VALUE|delete KEY`: the supported way to look at
-// or seed a player's preference store.
+// or seed a player's preference store. `get` prints the bare value (as `git config --get` does);
+// `dump` prints key<TAB>int|string<TAB>value lines, escaped so that each entry stays on one line.
 
 #include <filesystem>
 #include <ostream>

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the interface's icons as PNG files under assets/UI/Icons/.
+"""Draws the interface's icons as PNG files under assets/UI/Icons/, and the program's own icon.
 
-Every icon is a white glyph on a transparent square (buttons tint it), except the coin, which is
-gold. Shapes are unions and differences of circles, rings, capsules and polygons, sampled 4 × 4
-times per pixel for smooth edges. Only the standard library: zlib writes the PNGs.
+Every interface icon is a white glyph on a transparent square (buttons tint it), except the coin,
+which is gold. Shapes are unions and differences of circles, rings, capsules and polygons, sampled
+4 × 4 times per pixel for smooth edges. Only the standard library: zlib writes the PNGs.
 
     python3 tools/make_icons.py [output folder]
+    python3 tools/make_icons.py --app-icon packaging/twofold.png   # the desktop entry's icon
 """
 
 import math
@@ -176,6 +177,21 @@ def coin_layers():
     return [(rim, (201, 135, 18)), (face, (255, 196, 37)), (star, (255, 236, 150))]
 
 
+def app_icon_layers():
+    """The program's icon: a road running into the distance over water, a ball of 2 on it."""
+    tile = rect(4, 4, 124, 124, 24)
+    sky = minus(tile, rect(0, 52, 128, 128))
+    road = polygon([(54, 52), (74, 52), (112, 128), (16, 128)])
+    edge = union(polygon([(52, 52), (55, 52), (19, 128), (12, 128)]),
+                 polygon([(73, 52), (76, 52), (116, 128), (109, 128)]))
+    ball = circle(64, 78, 30)
+    # The 2: a hook over a slanted stroke and a foot, as the number balls draw it.
+    two = union(arc(64, 68, 12, -30, 180, 7), capsule(74.4, 74, 52, 92, 7), capsule(52, 92, 77, 92, 7))
+    clip = lambda shape: (lambda x, y: tile(x, y) and shape(x, y))
+    return [(tile, (30, 122, 200)), (sky, (134, 204, 242)), (clip(road), (226, 230, 236)),
+            (clip(edge), (255, 120, 72)), (ball, (255, 168, 38)), (two, (255, 255, 255))]
+
+
 ICONS = {
     "settings": gear,
     "reset": reset,
@@ -234,6 +250,10 @@ def write_png(path, rows):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
+    if len(sys.argv) == 3 and sys.argv[1] == "--app-icon":
+        write_png(sys.argv[2], rasterize(app_icon_layers()))
+        print("wrote the program's icon to", os.path.normpath(sys.argv[2]))
+        return
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "UI", "Icons")
     os.makedirs(out, exist_ok=True)
     white = (255, 255, 255)

@@ -10,7 +10,7 @@ struct DeviceOptions {
     std::string deviceModel;  // empty: the real one
     int screenWidth = 0;      // pixels; 0: the window's or the default
     int screenHeight = 0;
-    std::string country;      // two letters; empty: from the locale environment
+    std::string country;  // two letters; empty: from the locale environment
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ public:
     ~DriverAllocations() { __lsan_enable(); }
 #else
     // User-provided, so that a scope marker is not an "unused variable".
-    DriverAllocations() {}  // NOLINT(modernize-use-equals-default)
+    DriverAllocations() {}   // NOLINT(modernize-use-equals-default)
     ~DriverAllocations() {}  // NOLINT(modernize-use-equals-default)
 #endif
     DriverAllocations(const DriverAllocations&) = delete;

@@ -61,8 +61,8 @@ TEST(AnalyticsProgram, TheBucketIsKeptAcrossRestarts) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto stored = runTwofold("prefs get ABTest" + data);
     ASSERT_EQ(stored.exitCode, 0) << stored.output;
-    ASSERT_TRUE(stored.output == "ABTest\tint\t0\n" || stored.output == "ABTest\tint\t1\n") << stored.output;
-    std::string bucket = stored.output == "ABTest\tint\t0\n" ? "level-a" : "level-b";
+    ASSERT_TRUE(stored.output == "0\n" || stored.output == "1\n") << stored.output;
+    std::string bucket = stored.output == "0\n" ? "level-a" : "level-b";
     EXPECT_EQ(dimensionOf(readFile(dir / "1.jsonl")), bucket);
 
     for (int run = 2; run <= 3; ++run) {

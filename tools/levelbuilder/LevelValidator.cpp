@@ -1,4 +1,4 @@
-// twofold-levels validate [--runs N] [--skill S] [--levels A-B]
+// twofold-levels validate [--runs N] [--skill S] [--levels A-B] [--assets DIR]
 //
 // Plays every level of the catalogue N times headless with the bot, each run with its own seed,
 // and prints a table: level, wins, win rate, mean and best final value, mean duration (game
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/AppOptions.h"
+#include "app/InstallLayout.h"
 #include "app/Runtime.h"
 #include "engine/core/World.h"
 #include "game/gameplay/GamePlay.h"
@@ -34,7 +35,8 @@ struct RunResult {
 };
 
 // One run of level `level`: until it is won, lost, or 300 game seconds pass.
-RunResult playOnce(int level, std::uint32_t seed, float skill, const std::filesystem::path& dataDir) {
+RunResult playOnce(int level, std::uint32_t seed, float skill, const std::filesystem::path& dataDir,
+                   const std::filesystem::path& assetsDir) {
     std::filesystem::remove_all(dataDir);
     app::AppOptions o;
     o.headless = true;
@@ -42,7 +44,7 @@ RunResult playOnce(int level, std::uint32_t seed, float skill, const std::filesy
     o.botSkill = skill;
     o.seed = seed;
     o.dataDir = dataDir;
-    o.assetsDir = TWOFOLD_SOURCE_ASSETS;
+    o.assetsDir = assetsDir;
     app::Runtime runtime(o);
     GGame::Game::User().SetLevelNum(level);
     RunResult r;
@@ -86,15 +88,17 @@ int main(int argc, char** argv) {
     int runs = 10;
     float skill = 1.0f;
     std::string levels;
+    std::string assets = app::defaultAssetsDir().string();
     validate->add_option("--runs", runs, "Runs per level (default 10)")->check(CLI::PositiveNumber);
     validate->add_option("--skill", skill, "The bot's skill, 0 to 1 (default 1)")->check(CLI::Range(0.0, 1.0));
     validate->add_option("--levels", levels, "A-B: the level numbers to play (default: the whole catalogue)");
+    validate->add_option("--assets", assets, "Folder of the game's content (default: the one twofold uses)");
     CLI11_PARSE(cli, argc, argv);
 
     // The catalogue's size, read the way the game reads it.
     int count = 0;
     {
-        engine::World world(engine::WorldOptions{TWOFOLD_SOURCE_ASSETS});
+        engine::World world(engine::WorldOptions{assets});
         registerGameplayDataTypes();
         if (auto table = world.assets().load<LevelTable_LevelDatas>(LevelTable_LevelDatas::kAssetPath))
             count = table->Count();
@@ -118,7 +122,7 @@ int main(int argc, char** argv) {
         int wins = 0, best = 0;
         double valueSum = 0.0, secondsSum = 0.0;
         for (int i = 0; i < runs; ++i) {
-            RunResult r = playOnce(level, static_cast<std::uint32_t>(1000 * level + i), skill, dir / "data");
+            RunResult r = playOnce(level, static_cast<std::uint32_t>(1000 * level + i), skill, dir / "data", assets);
             wins += r.won ? 1 : 0;
             best = std::max(best, r.value);
             valueSum += r.value;

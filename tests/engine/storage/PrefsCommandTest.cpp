@@ -37,10 +37,19 @@ TEST(PrefsCommand, SetGetDumpAndDelete) {
               "Note\tstring\ttab\\there\\nnext \\\\\n"
               "UserName\tstring\ttwo words\n");
 
-    CommandRun get = prefs(dir, {"get", "LevelNum"});
-    EXPECT_EQ(get.code, 0);
-    EXPECT_EQ(get.out, "LevelNum\tint\t7\n");
-    EXPECT_EQ(prefs(dir, {"get", "Nope"}).code, 1);
+    // get prints the bare value (a string as stored, not escaped); a missing key is exit 1 and
+    // nothing on the output.
+    struct Get {
+        const char* key;
+        int code;
+        const char* out;
+    };
+    for (const Get& g : {Get{"LevelNum", 0, "7\n"}, Get{"Coins", 0, "-40\n"}, Get{"UserName", 0, "two words\n"},
+                         Get{"Note", 0, "tab\there\nnext \\\n"}, Get{"Nope", 1, ""}}) {
+        CommandRun get = prefs(dir, {"get", g.key});
+        EXPECT_EQ(get.code, g.code) << g.key;
+        EXPECT_EQ(get.out, g.out) << g.key;
+    }
 
     EXPECT_EQ(prefs(dir, {"delete", "LevelNum"}).code, 0);
     EXPECT_EQ(prefs(dir, {"get", "LevelNum"}).code, 1);

@@ -4,13 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
@@ -49,7 +48,8 @@ protected:
         GGame::Game::Reset();
         engine::WorldOptions o;
         // One folder per process: ctest runs this fixture's tests side by side.
-        o.assetRoot = std::filesystem::temp_directory_path() / ("twofold-analytics-assets-" + std::to_string(::getpid()));
+        o.assetRoot =
+            std::filesystem::temp_directory_path() / ("twofold-analytics-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(o.assetRoot / "Scene");
         std::ofstream(o.assetRoot / "Scene" / "Empty.json") << R"({"objects": [{"name": "Empty"}]})";
         if (seed) {
