@@ -46,7 +46,8 @@ glm::vec3 piecePosition(int i) { return {0.0f, -0.5f, kPieceLength * (static_cas
 // Rows of four balls in the middle of each piece, in the lanes left of the player's.
 glm::vec3 ballPosition(int i) {
     float x = -2.4f + 0.9f * static_cast<float>(i % 4);
-    float z = kPieceLength * (static_cast<float>(i / 4) + 0.5f);
+    const int row = i / 4;
+    float z = kPieceLength * (static_cast<float>(row) + 0.5f);
     return {x, kBallRadius, z};
 }
 

@@ -71,12 +71,13 @@ void buildLevel(engine::World& w) {
         float s = 0.5f + 0.08f * static_cast<float>(i % engine::NumberBallAtlas::kValues);
         std::string mesh = "NumberBall/" + std::to_string(value);
         GameObject* b =
-            meshObject(w, mesh.c_str(), {static_cast<float>(i % 5) - 2.0f, s / 2, 3.0f + 3.0f * i}, glm::vec3(s), ball);
+            meshObject(w, mesh.c_str(), {static_cast<float>(i % 5) - 2.0f, s / 2, 3.0f + 3.0f * static_cast<float>(i)},
+                       glm::vec3(s), ball);
         b->addComponent<engine::BlobShadow>();
     }
     for (int i = 0; i < 3; ++i) {
         GameObject* fx = w.createObject("Effect");
-        fx->transform().setPosition({0, 1, 6.0f + 8.0f * i});
+        fx->transform().setPosition({0, 1, 6.0f + 8.0f * static_cast<float>(i)});
         auto* ps = fx->addComponent<engine::ParticleSystem>();
         ps->looping = true;
         ps->rate = 80.0f;

@@ -10,7 +10,7 @@ function(twofold_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # GCC 12 reports overlapping copies inside libstdc++'s own std::string code once it inlines it
-    # (at -O2 and -O3: `a + "b"`, insert, replace). The code is correct; the analysis is wrong
+    # (at -O2 and -O3: `"text" + str`, insert, replace). The code is correct; the analysis is wrong
     # (GCC bugs 105329 and 105651). Silenced for GCC 12 only, so other compilers still check.
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()

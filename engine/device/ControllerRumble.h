@@ -2,7 +2,7 @@
 // Vibration on the desktop: the rumble of the first connected game controller (SDL). With no
 // controller, or where the controller subsystem cannot start, a request does nothing.
 
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name for its type
 
 namespace engine {
 

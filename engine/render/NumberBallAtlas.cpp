@@ -36,7 +36,7 @@ struct Rgba {
 };
 
 Rgba toRgba(const Color& c) {
-    auto ch = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto ch = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {ch(c.r), ch(c.g), ch(c.b), 255};
 }
 
@@ -97,7 +97,8 @@ glm::vec4 NumberBallAtlas::cellRect(int value) {
     const float w = static_cast<float>(kColumns * kCellWidth);
     const float h = static_cast<float>(kRows * kCellHeight);
     float x0 = static_cast<float>((i % kColumns) * kCellWidth + kGutter);
-    float y0 = static_cast<float>((i / kColumns) * kCellHeight + kGutter);
+    const int row = i / kColumns;
+    float y0 = static_cast<float>(row * kCellHeight + kGutter);
     float x1 = x0 + static_cast<float>(kCellWidth - 2 * kGutter);
     float y1 = y0 + static_cast<float>(kCellHeight - 2 * kGutter);
     return {x0 / w, y0 / h, x1 / w, y1 / h};

@@ -36,7 +36,7 @@ std::shared_ptr<const Texture> makeParticle() {
             a = a * a * (3.0f - 2.0f * a);
             std::uint8_t* p = &px[static_cast<size_t>((y * n + x) * 4)];
             p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
+            p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
         }
     }
     auto t = std::make_shared<Texture>(n, n, std::move(px), "Particle");

@@ -15,7 +15,7 @@ void StringAttrValue::Init() {
 
 void StringAttrValue::SetValue(const std::string& value) {
     // A copy: a subscriber that assigns again must not change what the later subscribers see.
-    std::string v = value;
+    std::string v = value;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the point
     m_value = v;
     attr_store::setString(Name, v);
     onChanged.Invoke(v);

@@ -49,7 +49,8 @@ void MainScreen::RefreshLevelList() {
         if (auto* rect = cell->getComponent<engine::RectTransform>()) {
             int i = lv - 1;
             float x = (static_cast<float>(i % columns) - static_cast<float>(columns - 1) / 2.0f) * CellSize;
-            float y = -static_cast<float>(i / columns) * CellSize - CellSize / 2.0f;
+            const int row = i / columns;
+            float y = -static_cast<float>(row) * CellSize - CellSize / 2.0f;
             rect->setAnchoredPosition({x, y});
         }
         if (auto* item = cell->getComponent<LevelItem>()) item->Reset(lv);
