@@ -1,6 +1,7 @@
 #include "services/analytics/AnalyticsService.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -248,7 +249,7 @@ std::int64_t AnalyticsService::stopTimer(std::string_view name) {
     if (it == m_timers.end()) return 0;
     double seconds = it->second.accumulated + (it->second.paused ? 0.0 : now() - it->second.startedAt);
     m_timers.erase(it);
-    return static_cast<std::int64_t>(seconds * 1000.0 + 0.5);
+    return static_cast<std::int64_t>(std::llround(seconds * 1000.0));
 }
 
 // ---------------------------------------------------------------- remote configuration

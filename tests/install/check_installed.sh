@@ -57,11 +57,14 @@ run() { "$prefix/bin/twofold" --headless --seed 1 --data-dir "$scratch/data" "$@
 code=0
 run --frames 120 --trace run.jsonl >run.out 2>&1 || code=$?
 [[ $code -eq 0 ]] || fail "the installed twofold exited with $code: $(cat run.out)"
-grep -q '"frame":120' run.jsonl || fail "the run did not reach frame 120"
+grep -q '"text":"stopped after 120 frames"' run.jsonl || fail "the run did not reach frame 120"
 if grep '"kind":"log"' run.jsonl | grep -q '"level":"error"'; then
     fail "the installed run logged errors: $(grep '"level":"error"' run.jsonl | head -3)"
 fi
-grep -q '"text":"scene loaded: Main"' run.jsonl || fail "the main scene did not load: $(head -c 2000 run.jsonl)"
+# The splash led to the main scene, level 1's template was built and the run started.
+for record in '"kind":"level","number":1,' '"kind":"state","state":"Gaming"' '"name":"GameScreen","op":"open"'; do
+    grep -q "$record" run.jsonl || fail "no $record in the installed run's trace: $(grep -v '"kind":"sdk"' run.jsonl)"
+done
 
 # The content really comes from the install tree: without its launch scene the run says so.
 mv "$prefix/share/twofold/assets/Scene/Launch.json" "$scratch/Launch.json"
