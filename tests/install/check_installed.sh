@@ -6,7 +6,7 @@
 # The tree is then moved elsewhere (an install must not depend on where it was made), its files
 # are checked, and the installed twofold runs 120 frames headless from an unrelated folder.
 set -euo pipefail
-mode="$1" source="$2" scratch="$3"
+mode="$1" source="$(realpath -m "$2")" scratch="$(realpath -m "$3")"
 
 fail() {
     echo "check_installed: $*" >&2
