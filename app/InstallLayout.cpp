@@ -24,7 +24,7 @@ std::filesystem::path executablePath() {
 std::filesystem::path defaultAssetsDir(const std::filesystem::path& executable) {
     // TWOFOLD_INSTALL_ASSETS is relative to the install tree's bin/ (../share/twofold/assets).
     const std::filesystem::path binDir = executable.parent_path();
-    const std::filesystem::path installed = (binDir / TWOFOLD_INSTALL_ASSETS).lexically_normal();
+    std::filesystem::path installed = (binDir / TWOFOLD_INSTALL_ASSETS).lexically_normal();
     std::error_code ec;
     if (!executable.empty() && std::filesystem::is_directory(installed, ec)) return installed;
     // A program in the build tree (the game, the tools, the tests) reads the repository's content.
