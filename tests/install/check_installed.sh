@@ -66,6 +66,12 @@ for record in '"kind":"level","number":1,' '"kind":"state","state":"Gaming"' '"n
     grep -q "$record" run.jsonl || fail "no $record in the installed run's trace: $(grep -v '"kind":"sdk"' run.jsonl)"
 done
 
+# The installed content is whole: every name in it resolves (the default folder, no --assets).
+code=0
+"$prefix/bin/twofold" --check-assets >check.out 2>&1 || code=$?
+[[ $code -eq 0 ]] || fail "--check-assets on the installed content exited with $code: $(cat check.out)"
+grep -q "under $prefix/share/twofold/assets: 0 problems" check.out || fail "--check-assets: $(cat check.out)"
+
 # The content really comes from the install tree: without its launch scene the run says so.
 mv "$prefix/share/twofold/assets/Scene/Launch.json" "$scratch/Launch.json"
 run --frames 5 --trace gone.jsonl >gone.out 2>&1 || true
