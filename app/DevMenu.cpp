@@ -200,7 +200,9 @@ void DevMenu::giveCoins(int amount) {
 }
 
 void DevMenu::openScreen(const std::string& name) {
-    std::string why = ScreenOpeners::open(m_world, name);
+    // The action is traced before what it causes, as a tap's click is.
+    const ScreenOpeners::Entry* entry = ScreenOpeners::find(name);
+    std::string why = entry ? entry->missing(m_world) : "unknown screen \"" + name + "\"";
     engine::TraceRecord rec = dev("open");
     rec.add("screen", name);
     if (!why.empty()) rec.add("error", why);
@@ -210,6 +212,7 @@ void DevMenu::openScreen(const std::string& name) {
         return;
     }
     close();  // the screen shows, not the menu over it
+    entry->open(m_world);
 }
 
 void DevMenu::switchFill(services::AdSandbox& sandbox, int index) {
