@@ -96,8 +96,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_flag("--dev", o.dev, "Developer menu: F1 or a four-finger tap opens it");
     cli.add_flag("--dev-rewarded", o.devRewarded,
                  "Switch on the rewarded placements with the network's test units, to try the video paths");
-    cli.add_option("--open", o.openScreen,
-                   "Open a screen once the run screen is up: " + ScreenOpeners::namesText());
+    cli.add_option("--open", o.openScreen, "Open a screen once the run screen is up: " + ScreenOpeners::namesText());
     cli.add_option("--country", o.device.country, "Two-letter country code of the locale");
 
     CLI::App* prefs = cli.add_subcommand("prefs",

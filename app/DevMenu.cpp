@@ -28,11 +28,11 @@
 namespace app {
 namespace {
 
-constexpr float kItemWidth = 470.0f;   // reference pixels (the canvas is 1080 wide)
+constexpr float kItemWidth = 470.0f;  // reference pixels (the canvas is 1080 wide)
 constexpr float kItemHeight = 92.0f;
 constexpr float kItemGap = 14.0f;
 constexpr int kColumns = 2;
-constexpr float kFourFingerSlop = 40.0f;     // pixels a finger of the tap may move
+constexpr float kFourFingerSlop = 40.0f;    // pixels a finger of the tap may move
 constexpr float kFourFingerSeconds = 0.8f;  // longer than this is a hold, not a tap
 
 engine::TraceRecord dev(const std::string& action) { return engine::TraceRecord("dev").add("action", action); }
@@ -128,7 +128,8 @@ void DevMenu::open() {
     engine::Transform* rows = menu->transform().find("Panel/Rows");
     int i = 0;
     for (Item& item : items()) {
-        engine::GameObject* cell = rows ? m_world.instantiate(std::string_view(kItemTemplate), &rows->gameObject()) : nullptr;
+        engine::GameObject* cell =
+            rows ? m_world.instantiate(std::string_view(kItemTemplate), &rows->gameObject()) : nullptr;
         if (!cell) {
             engine::Log::error(std::string("developer menu: no item template ") + kItemTemplate);
             break;
@@ -171,7 +172,8 @@ void DevMenu::refreshLabels() {
     for (Item& item : items()) {
         engine::Transform* cell = rows->find(item.name);
         engine::Transform* label = cell ? cell->find("Label") : nullptr;
-        if (auto* text = label ? label->gameObject().getComponent<engine::Text>() : nullptr) text->setText(item.label());
+        if (auto* text = label ? label->gameObject().getComponent<engine::Text>() : nullptr)
+            text->setText(item.label());
     }
 }
 

@@ -69,7 +69,7 @@ public:
 
 private:
     struct Item {
-        std::string name;                   // the button's object name ("CoinsPlus")
+        std::string name;                    // the button's object name ("CoinsPlus")
         std::function<std::string()> label;  // what it shows now
         std::function<void()> run;
     };
@@ -102,7 +102,7 @@ private:
     bool m_menuEnabled;
     int m_keyHook = 0;
     engine::ObjectRef m_menu;
-    int m_level = 1;  // the level that "Play level" plays
+    int m_level = 1;             // the level that "Play level" plays
     int m_fills[3] = {0, 0, 0};  // per network: 0 the profile's, 1 always, 2 never
     bool m_rewardedWanted = false;
     bool m_rewardedOn = false;

@@ -46,7 +46,7 @@ private:
     std::FILE* m_file = nullptr;
     int m_listener = 0;
     int m_keyHook = 0;
-    std::string m_keys;  // this frame's key presses as JSON strings of an array
+    std::string m_keys;    // this frame's key presses as JSON strings of an array
     std::string m_events;  // this frame's events as JSON members of an array
     double m_frameSeconds = 0.0;
 };

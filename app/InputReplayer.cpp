@@ -27,7 +27,9 @@ std::variant<InputRecording, std::string> loadRecording(const std::filesystem::p
             }
             rec.seed = j["seed"].get<std::uint32_t>();
             rec.frameTime = j["frame_time"].get<double>();
-            auto flag = [&](const char* name) { return j.contains(name) && j[name].is_boolean() && j[name].get<bool>(); };
+            auto flag = [&](const char* name) {
+                return j.contains(name) && j[name].is_boolean() && j[name].get<bool>();
+            };
             rec.dev = flag("dev");
             rec.devRewarded = flag("dev_rewarded");
             head = true;

@@ -130,7 +130,8 @@ void Runtime::startScenarioAndRecording(std::optional<ScenarioScript> script) {
                                               m_options.devRewarded, m_options.dev);
     }
     if (!m_options.openScreen.empty()) {
-        m_openOnStart = std::make_unique<OpenOnStart>(*m_world, m_options.openScreen, [this](int code) { requestExit(code); });
+        m_openOnStart =
+            std::make_unique<OpenOnStart>(*m_world, m_options.openScreen, [this](int code) { requestExit(code); });
     }
 }
 

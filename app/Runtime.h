@@ -110,7 +110,7 @@ private:
     std::unique_ptr<InputReplayer> m_replayer;
     std::unique_ptr<InputRecorder> m_recorder;
     std::unique_ptr<InputPointerDriver> m_pointer;
-    std::unique_ptr<DevMenu> m_devMenu;         // --dev
+    std::unique_ptr<DevMenu> m_devMenu;          // --dev
     std::unique_ptr<OpenOnStart> m_openOnStart;  // --open
 };
 

@@ -105,7 +105,7 @@ private:
     std::vector<Finger> m_fingers;
     std::vector<Finger> m_lifted;
     std::vector<FingerEvent> m_fed;
-    std::vector<int> m_fedKeys;  // SDL scancodes
+    std::vector<int> m_fedKeys;           // SDL scancodes
     std::map<long long, int> m_touchIds;  // SDL's finger ids to ours
     int m_nextTouchId = 1;
     int m_nextListener = 1;

@@ -529,9 +529,9 @@ void GlRenderer::drawWorldLines(const Camera& camera) {
     }
     m_instanceData.clear();
     for (const WorldLine& l : worldLines()) {
-        m_instanceData.insert(m_instanceData.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b,
-                                                     l.color.a, l.to.x, l.to.y, l.to.z, l.color.r, l.color.g,
-                                                     l.color.b, l.color.a});
+        m_instanceData.insert(m_instanceData.end(),
+                              {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b, l.color.a, l.to.x, l.to.y,
+                               l.to.z, l.color.r, l.color.g, l.color.b, l.color.a});
     }
     const glm::mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
     // Outlines show through what covers them: a collider under the road is still seen.

@@ -48,19 +48,19 @@ ScreenOpeners::Entry managerScreen(std::string name, engine::TemplateRef UIManag
 std::vector<ScreenOpeners::Entry> builtIn() {
     std::vector<ScreenOpeners::Entry> list;
     // The fail screen's own class comes with the revive flow; a template alone is only a placeholder.
-    list.push_back(managerScreen("FailScreen", &UIManager::FailureScreenTemplate,
-                                 [](UIManager& ui) { ui.ShowFailUI(); }, "FailScreen"));
+    list.push_back(managerScreen(
+        "FailScreen", &UIManager::FailureScreenTemplate, [](UIManager& ui) { ui.ShowFailUI(); }, "FailScreen"));
     list.push_back({"CoinReward", [](engine::World& w) { return sceneMissing(w, "CoinReward"); },
                     [](engine::World&) { GamePlay::Instance()->ShowCoinReward(); }});
     list.push_back({"SkinReward", [](engine::World& w) { return sceneMissing(w, "SkinReward"); },
                     [](engine::World&) { GamePlay::Instance()->ShowSkinReward(); }});
     // The same reward as a pop-up of the screen manager, the form its own button may open.
-    list.push_back(managerScreen("SkinRewardPopup", &UIManager::SkinRewardTemplate,
-                                 [](UIManager& ui) { ui.ShowSkinReward(); }, "SkinReward"));
-    list.push_back(managerScreen("ShopScreen", &UIManager::ShopScreenTemplate,
-                                 [](UIManager& ui) { ui.ShowShopScreen(); }, "ShopScreen"));
-    list.push_back(managerScreen("PausedScreen", &UIManager::PausedScreenTemplate,
-                                 [](UIManager& ui) { ui.ShowPausedScreen(); }));
+    list.push_back(managerScreen(
+        "SkinRewardPopup", &UIManager::SkinRewardTemplate, [](UIManager& ui) { ui.ShowSkinReward(); }, "SkinReward"));
+    list.push_back(managerScreen(
+        "ShopScreen", &UIManager::ShopScreenTemplate, [](UIManager& ui) { ui.ShowShopScreen(); }, "ShopScreen"));
+    list.push_back(
+        managerScreen("PausedScreen", &UIManager::PausedScreenTemplate, [](UIManager& ui) { ui.ShowPausedScreen(); }));
     list.push_back(managerScreen("SettingScreen", &UIManager::SettingScreenTemplate,
                                  [](UIManager& ui) { ui.ShowSettingScreen(); }));
     // The hall, as the run screen's back button reaches it.
