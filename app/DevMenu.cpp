@@ -242,6 +242,7 @@ bool DevMenu::enableRewarded() {
     const std::vector<AdPlacement> placements = {AdPlacement::SkipReward, AdPlacement::Revive, AdPlacement::Coin,
                                                  AdPlacement::CarSkin, AdPlacement::ShopVideo};
     ads->rewardedVideoPlacements = placements;
+    ads->SortRewardedVideo();  // the orders, which the manager otherwise builds at the next request
     const std::string unit = rewardedTestUnit(m_world);
     for (const auto& adapter : ads->Adapters()) {
         auto* admob = dynamic_cast<AdMob*>(adapter.get());
