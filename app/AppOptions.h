@@ -25,6 +25,11 @@ struct AppOptions {
     std::optional<int> untilLevel;         // exit 0 at the end of the frame in which the player's level reaches it
     std::optional<double> maxGameSeconds;  // exit 3 once game time passes this many seconds
 
+    // Developer tools
+    bool dev = false;          // the developer menu (F1, a four-finger tap) is there (--dev)
+    bool devRewarded = false;  // rewarded placements switched on for testing the video paths
+    std::string openScreen;    // a screen opened once the run screen is up (--open NAME)
+
     // The window
     int windowWidth = 540;  // pixels, portrait like a phone
     int windowHeight = 960;

@@ -7,6 +7,7 @@
 #include "app/InstallLayout.h"
 #include "app/Version.h"
 #include "engine/ui/UiSystem.h"
+#include "game/screens/ScreenOpeners.h"
 
 namespace app {
 
@@ -95,6 +96,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_option("--safe-area", o.safeArea,
                    "Simulate a notch: the safe area's insets from the top, bottom, left and right edges in "
                    "pixels, e.g. 132,102,0,0");
+    cli.add_flag("--dev", o.dev, "Developer menu: F1 or a four-finger tap opens it");
+    cli.add_flag("--dev-rewarded", o.devRewarded,
+                 "Switch on the rewarded placements with the network's test units, to try the video paths");
+    cli.add_option("--open", o.openScreen, "Open a screen once the run screen is up: " + ScreenOpeners::namesText());
     cli.add_option("--country", o.device.country, "Two-letter country code of the locale");
 
     CLI::App* prefs = cli.add_subcommand("prefs",
@@ -169,6 +174,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     }
     if (!o.device.country.empty() && o.device.country.size() != 2) {
         err << "twofold: --country: expected a two-letter code, got " << o.device.country << "\n" << cli.help();
+        return 2;
+    }
+    if (!o.openScreen.empty() && !ScreenOpeners::find(o.openScreen)) {
+        err << "twofold: --open: unknown screen \"" << o.openScreen << "\" (known: " << ScreenOpeners::namesText()
+            << ")\n";
         return 2;
     }
     if (prefs->parsed()) {

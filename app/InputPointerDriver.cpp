@@ -36,6 +36,8 @@ std::variant<glm::vec2, std::string> InputPointerDriver::findTappable(std::strin
     return why.empty() ? "no tappable control " + std::string(path) : why;
 }
 
+void InputPointerDriver::key(std::string_view name) { m_input.feedKey(name); }
+
 bool InputPointerDriver::screenshot(const std::filesystem::path& file, std::string& why) {
     if (!m_window) {
         why = "no window in this run";

@@ -23,6 +23,7 @@ public:
     void move(const glm::vec2& position) override;
     void release(const glm::vec2& position) override;
     std::variant<glm::vec2, std::string> findTappable(std::string_view path) override;
+    void key(std::string_view name) override;
     bool screenshot(const std::filesystem::path& file, std::string& why) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "app/InputRecorder.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/TraceRecord.h"
 #include "engine/core/World.h"
@@ -21,7 +23,7 @@ const char* kindName(engine::Input::FingerEvent::Kind k) {
 }  // namespace
 
 InputRecorder::InputRecorder(engine::World& world, engine::Input& input, const std::filesystem::path& file,
-                             std::uint32_t seed, double frameTime, bool headless)
+                             std::uint32_t seed, double frameTime, bool headless, bool dev, bool devRewarded)
     : m_world(world), m_input(input) {
     m_file = std::fopen(file.string().c_str(), "wb");
     if (!m_file) {
@@ -30,7 +32,8 @@ InputRecorder::InputRecorder(engine::World& world, engine::Input& input, const s
     }
     std::string head = "{\"record\":1,\"seed\":" + std::to_string(seed) +
                        ",\"frame_time\":" + engine::TraceRecord::formatNumber(frameTime) +
-                       ",\"headless\":" + (headless ? "true" : "false") + "}\n";
+                       ",\"headless\":" + (headless ? "true" : "false") + (dev ? ",\"dev\":true" : "") +
+                       (devRewarded ? ",\"dev_rewarded\":true" : "") + "}\n";
     std::fputs(head.c_str(), m_file);
     std::fflush(m_file);
     m_listener = m_input.addFingerEventListener([this](const engine::Input::FingerEvent& e) {
@@ -40,6 +43,12 @@ InputRecorder::InputRecorder(engine::World& world, engine::Input& input, const s
                     ",\"y\":" + engine::TraceRecord::formatNumber(e.position.y) +
                     ",\"mouse\":" + (e.isMouse ? "true" : "false") + "}";
     });
+    m_keyHook = m_input.addEventHook([this](const SDL_Event& e) {
+        std::string name = engine::Input::keyDownName(e);
+        if (name.empty()) return;
+        if (!m_keys.empty()) m_keys += ',';
+        m_keys += nlohmann::json(name).dump();
+    });
     m_world.addSystem(this);
 }
 
@@ -47,6 +56,7 @@ InputRecorder::~InputRecorder() {
     if (!m_file) return;
     m_world.removeSystem(this);
     m_input.removeListener(m_listener);
+    m_input.removeListener(m_keyHook);
     std::fclose(m_file);
 }
 
@@ -58,10 +68,12 @@ void InputRecorder::frameEnd() {
     std::snprintf(dt, sizeof dt, "%.17g", m_frameSeconds);
     std::string line = "{\"frame\":" + std::to_string(t.frameCount()) + ",\"dt\":" + dt;
     if (!m_events.empty()) line += ",\"events\":[" + m_events + "]";
+    if (!m_keys.empty()) line += ",\"keys\":[" + m_keys + "]";
     line += "}\n";
     std::fputs(line.c_str(), m_file);
     std::fflush(m_file);
     m_events.clear();
+    m_keys.clear();
 }
 
 }  // namespace app

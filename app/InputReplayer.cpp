@@ -27,6 +27,11 @@ std::variant<InputRecording, std::string> loadRecording(const std::filesystem::p
             }
             rec.seed = j["seed"].get<std::uint32_t>();
             rec.frameTime = j["frame_time"].get<double>();
+            auto flag = [&](const char* name) {
+                return j.contains(name) && j[name].is_boolean() && j[name].get<bool>();
+            };
+            rec.dev = flag("dev");
+            rec.devRewarded = flag("dev_rewarded");
             head = true;
             continue;
         }
@@ -57,6 +62,15 @@ std::variant<InputRecording, std::string> loadRecording(const std::filesystem::p
                 rec.events[frame].push_back(f);
             }
         }
+        if (auto keys = j.find("keys"); keys != j.end()) {
+            if (!keys->is_array()) return bad("\"keys\" must be a list");
+            for (const auto& k : *keys) {
+                if (!k.is_string() || !engine::Input::isKeyName(k.get<std::string>())) {
+                    return bad("\"keys\" holds a name that is no key");
+                }
+                rec.keys[frame].push_back(k.get<std::string>());
+            }
+        }
     }
     if (!head) return "empty recording";
     return rec;
@@ -75,6 +89,10 @@ InputReplayer::InputReplayer(engine::World& world, engine::Input& input, const I
 InputReplayer::~InputReplayer() { m_world.removeSystem(this); }
 
 void InputReplayer::frameStart() {
+    if (auto keys = m_recording.keys.find(m_world.time().frameCount()); keys != m_recording.keys.end()) {
+        for (const std::string& k : keys->second)
+            m_input.feedKey(k);
+    }
     auto it = m_recording.events.find(m_world.time().frameCount());
     if (it == m_recording.events.end()) return;
     for (const auto& e : it->second)

@@ -21,6 +21,9 @@ struct InputRecording {
     double frameTime = 1.0 / 60.0;
     std::vector<double> frameSeconds;                                        // per frame, from frame 1
     std::map<std::int64_t, std::vector<engine::Input::FingerEvent>> events;  // by frame
+    std::map<std::int64_t, std::vector<std::string>> keys;                   // key presses by frame
+    bool dev = false;                                                        // the recorded run had the developer menu
+    bool devRewarded = false;                                                // and the rewarded test placements
 };
 
 /// The recording, or why it cannot be used ("line 4: ...").

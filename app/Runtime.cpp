@@ -10,8 +10,10 @@
 
 #include "app/AnalyticsStandIns.h"
 #include "app/AutoPlayer.h"
+#include "app/DevMenu.h"
 #include "app/InputPointerDriver.h"
 #include "app/InputRecorder.h"
+#include "app/OpenOnStart.h"
 #include "app/RemoteConfigStandIn.h"
 #include "app/ScenarioRunner.h"
 #include "app/TypeRegistration.h"
@@ -66,6 +68,8 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script, std::
     if (m_recording) {
         // A replay repeats the recorded run: its seed and its frame times.
         m_options.seed = m_recording->seed;
+        m_options.dev = m_options.dev || m_recording->dev;
+        m_options.devRewarded = m_options.devRewarded || m_recording->devRewarded;
         m_clock = std::make_unique<ReplayClock>(*m_recording);
     } else if (m_options.headless) {
         m_clock = std::make_unique<engine::FixedClock>(m_options.frameTime);
@@ -118,13 +122,24 @@ void Runtime::startScenarioAndRecording(std::optional<ScenarioScript> script) {
     }
     if (!m_options.recordFile.empty()) {
         m_recorder = std::make_unique<InputRecorder>(*m_world, *m_input, m_options.recordFile, m_world->random().seed(),
-                                                     m_options.frameTime, m_options.headless);
+                                                     m_options.frameTime, m_options.headless, m_options.dev,
+                                                     m_options.devRewarded);
+    }
+    if (m_options.dev || m_options.devRewarded) {
+        m_devMenu = std::make_unique<DevMenu>(*m_world, *m_input, *m_renderer, m_adNetworks.get(),
+                                              m_options.devRewarded, m_options.dev);
+    }
+    if (!m_options.openScreen.empty()) {
+        m_openOnStart =
+            std::make_unique<OpenOnStart>(*m_world, m_options.openScreen, [this](int code) { requestExit(code); });
     }
 }
 
 Runtime::~Runtime() {
     // Objects go first, while the systems their components use are still there.
     m_world->shutdown();
+    m_openOnStart.reset();
+    m_devMenu.reset();
     m_bot.reset();
     m_adNetworks.reset();  // after the objects: the ad manager hands its ads back to the SDKs
     m_recorder.reset();

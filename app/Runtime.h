@@ -33,6 +33,8 @@ class AdNetworks;
 namespace app {
 
 class AnalyticsStandIns;
+class DevMenu;
+class OpenOnStart;
 class RemoteConfigStandIn;
 class InputPointerDriver;
 class InputRecorder;
@@ -62,6 +64,8 @@ public:
     /// What draws the frames (a null renderer headless) and the fingers.
     engine::Renderer& renderer() { return *m_renderer; }
     engine::Input& input() { return *m_input; }
+    /// The developer menu of a --dev run, or nullptr.
+    DevMenu* devMenu() { return m_devMenu.get(); }
     const AppOptions& options() const { return m_options; }
 
     /// Set from a signal handler: the loop stops after the current frame (exit 0).
@@ -106,6 +110,8 @@ private:
     std::unique_ptr<InputReplayer> m_replayer;
     std::unique_ptr<InputRecorder> m_recorder;
     std::unique_ptr<InputPointerDriver> m_pointer;
+    std::unique_ptr<DevMenu> m_devMenu;          // --dev
+    std::unique_ptr<OpenOnStart> m_openOnStart;  // --open
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/screens/ScreenOpeners.h"
 
 namespace app {
 
@@ -180,6 +181,19 @@ ScenarioRunner::Progress ScenarioRunner::run(const ScenarioStep& step) {
                 engine::Log::warning("screenshot skipped: " + why);
             return Progress::Next;
         }
+        case K::Open:
+            if (std::string why = ScreenOpeners::open(m_world, step.name); !why.empty()) {
+                fail(step, why);
+                return Progress::Stop;
+            }
+            return Progress::Next;
+        case K::Key:
+            if (!m_pointer) {
+                fail(step, "no key input in this run");
+                return Progress::Stop;
+            }
+            m_pointer->key(step.name);
+            return Progress::Next;
         case K::Exit:
             m_stopped = true;
             m_exit(static_cast<int>(step.number));

@@ -2,8 +2,9 @@
 // Runs a scenario step by step from the first frame, as part of the frame loop (it acts before
 // input is read, so a press it makes is seen in the same frame). A step that waits keeps the
 // runner on it; the others run at once, in order, in the same frame. When the last step is done
-// the run ends with exit 0. A wait_for that times out, or a tap on a control that is missing,
-// inactive or not tappable, ends the run with exit 4 and a message naming the step's line.
+// the run ends with exit 0. A wait_for that times out, a tap on a control that is missing,
+// inactive or not tappable, or an open of a screen that cannot open now (not built yet, no
+// screen manager) ends the run with exit 4 and a message naming the step's line.
 
 #include <functional>
 #include <mutex>

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Input.h"
+#include "game/screens/ScreenOpeners.h"
+
 namespace app {
 namespace {
 
@@ -132,6 +135,23 @@ std::string readStep(const json& j, ScenarioStep& step) {
     if (key == "screenshot") {
         if (!v.is_string() || v.get<std::string>().empty()) return "\"screenshot\" needs a file name";
         step.kind = K::Screenshot;
+        step.name = v.get<std::string>();
+        return "";
+    }
+    if (key == "open") {
+        if (!v.is_string()) return "\"open\" needs a screen name";
+        if (!ScreenOpeners::find(v.get<std::string>())) {
+            return "unknown screen \"" + v.get<std::string>() + "\" (known: " + ScreenOpeners::namesText() + ")";
+        }
+        step.kind = K::Open;
+        step.name = v.get<std::string>();
+        return "";
+    }
+    if (key == "key") {
+        if (!v.is_string() || !engine::Input::isKeyName(v.get<std::string>())) {
+            return "\"key\" needs a key name such as \"F1\"";
+        }
+        step.kind = K::Key;
         step.name = v.get<std::string>();
         return "";
     }

@@ -7,6 +7,8 @@
 //   {"press":[x,y]} {"release":true}
 //   {"set_pref":{"key":"Coins","int":5}} {"set_pref":{"key":"Name","string":"x"}}
 //   {"time_scale":X} {"pause_app":true} {"screenshot":"file.png"} {"exit":0}
+//   {"open":"PausedScreen"}  (a screen by name, as a control bound to it opens it: ScreenOpeners)
+//   {"key":"F1"}             (a key press, as the window would give it)
 //
 // Blank lines and lines starting with "#" or "//" are skipped. The whole file is checked before
 // the run starts; an unknown step or a malformed line is an error naming its line.
@@ -35,14 +37,16 @@ struct ScenarioStep {
         TimeScale,
         PauseApp,
         Screenshot,
-        Exit
+        Exit,
+        Open,
+        Key
     };
     Kind kind = Kind::WaitFrames;
     int line = 0;      // line number in the file, from 1
     std::string text;  // the line as written, for messages
 
     double number = 0.0;  // frames, seconds, time scale, exit code
-    std::string name;     // tap path, pref key, screenshot file
+    std::string name;     // tap path, pref key, screenshot file, screen name, key name
     // wait_for: the fields a trace record must have, as JSON text of an object
     std::string match;
     std::optional<double> timeout;  // game seconds

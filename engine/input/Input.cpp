@@ -116,6 +116,19 @@ void Input::frameStart() {
     m_lifted.clear();
     std::vector<FingerEvent> events;
     if (m_readSdl) pumpSdl(events);
+    for (int scancode : m_fedKeys) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.state = SDL_PRESSED;
+        key.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+        key.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(scancode);
+        // Keys that stand for a character have it as their code, whether or not SDL is started.
+        if (SDL_Keycode named = SDL_GetKeyFromScancode(key.key.keysym.scancode); named != SDLK_UNKNOWN) {
+            key.key.keysym.sym = named;
+        }
+        callAll(m_eventHooks, key);
+    }
+    m_fedKeys.clear();
     events.insert(events.end(), m_fed.begin(), m_fed.end());
     m_fed.clear();
     for (const FingerEvent& e : events)
@@ -130,6 +143,22 @@ void Input::frameStart() {
 void Input::physicsStep(float /*step*/) {
     for (Finger& f : m_fingers)
         f.stepPosition = f.position;
+}
+
+bool Input::feedKey(std::string_view name) {
+    if (!isKeyName(name)) return false;
+    m_fedKeys.push_back(SDL_GetScancodeFromName(std::string(name).c_str()));
+    return true;
+}
+
+bool Input::isKeyName(std::string_view name) {
+    return !name.empty() && SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
+std::string Input::keyDownName(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat != 0) return "";
+    const char* name = SDL_GetScancodeName(e.key.keysym.scancode);
+    return name ? name : "";
 }
 
 void Input::pumpSdl(std::vector<FingerEvent>& out) {

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,14 @@ public:
     // Feeding
     /// Queues a finger event for the next frame start, after that frame's SDL events.
     void feed(const FingerEvent& event) { m_fed.push_back(event); }
+    /// Queues a press of the key named `name` (SDL's names: "F1", "Escape") for the next frame
+    /// start, where the event hooks get it as a key-down from the window; false when no key has
+    /// that name. Scripts and replays press keys this way, with or without a window.
+    bool feedKey(std::string_view name);
+    /// Whether `name` names a key.
+    static bool isKeyName(std::string_view name);
+    /// The name of the key of a key-down event ("F1"); "" for any other event.
+    static std::string keyDownName(const SDL_Event& event);
     /// The window was asked to close.
     bool quitRequested() const { return m_quit; }
 
@@ -95,6 +105,7 @@ private:
     std::vector<Finger> m_fingers;
     std::vector<Finger> m_lifted;
     std::vector<FingerEvent> m_fed;
+    std::vector<int> m_fedKeys;           // SDL scancodes
     std::map<long long, int> m_touchIds;  // SDL's finger ids to ours
     int m_nextTouchId = 1;
     int m_nextListener = 1;

@@ -101,7 +101,8 @@ GlRenderer::GlRenderer(World& world, Window& window) : Renderer(world), m_window
               m_sky.build("sky", glshaders::kSkyVertex, glshaders::kSkyFragment) &&
               m_particles.build("particles", glshaders::kParticleVertex, glshaders::kParticleFragment) &&
               m_shadow.build("shadow", glshaders::kStandardVertex, glshaders::kShadowFragment) &&
-              m_screen.build("screen", glshaders::kScreenVertex, glshaders::kScreenFragment);
+              m_screen.build("screen", glshaders::kScreenVertex, glshaders::kScreenFragment) &&
+              m_lines.build("lines", glshaders::kLinesVertex, glshaders::kLinesFragment);
 
     // The sky: a grid over the screen in normalised device coordinates, finer across the
     // horizon's height than along it.
@@ -206,6 +207,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m_instanceVbo);
     glDeleteVertexArrays(1, &m_screenVao);
     glDeleteBuffers(1, &m_screenVbo);
+    if (m_linesVao) glDeleteVertexArrays(1, &m_linesVao);
+    if (m_linesVbo) glDeleteBuffers(1, &m_linesVbo);
     if (m_font) TTF_CloseFont(static_cast<TTF_Font*>(m_font));
     if (m_ownsTtf) TTF_Quit();
 }
@@ -240,6 +243,7 @@ void GlRenderer::drawFrame() {
             drawCamera(*camera, first);
             first = false;
         }
+        if (!worldLines().empty() && !m_queue.cameras().empty()) drawWorldLines(*m_queue.cameras().front());
         if (showFps()) updateFpsOverlay();
         drawScreenImages();
     }
@@ -507,6 +511,40 @@ void GlRenderer::drawScreenImages() {
         bindTexture(images[i].texture);
         glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
     }
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawWorldLines(const Camera& camera) {
+    if (!m_linesVao) {
+        glGenVertexArrays(1, &m_linesVao);
+        glGenBuffers(1, &m_linesVbo);
+        glBindVertexArray(m_linesVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_linesVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+    }
+    m_instanceData.clear();
+    for (const WorldLine& l : worldLines()) {
+        m_instanceData.insert(m_instanceData.end(),
+                              {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b, l.color.a, l.to.x, l.to.y,
+                               l.to.z, l.color.r, l.color.g, l.color.b, l.color.a});
+    }
+    const glm::mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
+    // Outlines show through what covers them: a collider under the road is still seen.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    setBlend(true, false);
+    m_lines.use();
+    glUniformMatrix4fv(m_lines.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(m_linesVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_linesVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceData.size() * sizeof(float)), m_instanceData.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(worldLines().size() * 2));
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
 }

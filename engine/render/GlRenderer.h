@@ -68,6 +68,7 @@ private:
     void drawParticles(const RenderQueue::Item& item, const Camera& camera);
     void drawShadows(const Camera& camera);
     void drawScreenImages();
+    void drawWorldLines(const Camera& camera);
     void updateFpsOverlay();
     void saveScreenshot();
     void bindTexture(const std::shared_ptr<const Texture>& texture);
@@ -77,7 +78,7 @@ private:
 
     Window& m_window;
     bool m_ready = false;
-    GlProgram m_standard, m_water, m_sky, m_particles, m_shadow, m_screen;
+    GlProgram m_standard, m_water, m_sky, m_particles, m_shadow, m_screen, m_lines;
     RenderQueue m_queue;
     std::unordered_map<std::uint64_t, GpuMesh> m_meshes;
     std::unordered_map<std::uint64_t, GpuTexture> m_textures;
@@ -86,6 +87,7 @@ private:
     int m_skyIndexCount = 0;
     unsigned m_particleVao = 0, m_cornerVbo = 0, m_instanceVbo = 0;
     unsigned m_screenVao = 0, m_screenVbo = 0;
+    unsigned m_linesVao = 0, m_linesVbo = 0;
     std::vector<float> m_instanceData;
     std::int64_t m_frame = 0;
     glm::mat4 m_viewProj{1.0f};

@@ -245,6 +245,25 @@ void main() {
 }
 )";
 
+const char* const kLinesVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;  // world units
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kLinesFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vColor;
+}
+)";
+
 #undef TWOFOLD_SCENE_UNIFORMS
 #undef TWOFOLD_WAVES
 

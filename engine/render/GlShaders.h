@@ -20,5 +20,7 @@ extern const char* const kShadowFragment;
 /// Pictures in screen pixels over the scene.
 extern const char* const kScreenVertex;
 extern const char* const kScreenFragment;
+extern const char* const kLinesVertex;  // world lines in one colour each, over the scene
+extern const char* const kLinesFragment;
 
 }  // namespace engine::glshaders

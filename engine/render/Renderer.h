@@ -44,9 +44,23 @@ public:
     };
     void drawScreenImage(ScreenImage image) { m_screenImages.push_back(std::move(image)); }
 
+    /// A line between two world points (world units), drawn through the first camera over the
+    /// scene, ignoring depth, in this frame only (the developer menu's collider outlines).
+    struct WorldLine {
+        glm::vec3 from{0.0f};
+        glm::vec3 to{0.0f};
+        Color color = Color::white();
+    };
+    void drawWorldLine(const WorldLine& line) { m_worldLines.push_back(line); }
+    /// The lines asked for so far in this frame.
+    const std::vector<WorldLine>& worldLines() const { return m_worldLines; }
+
     // The frame phases
     void frameStart() override;
-    void frameEnd() override { m_screenImages.clear(); }
+    void frameEnd() override {
+        m_screenImages.clear();
+        m_worldLines.clear();
+    }
     /// Drawn after every other system's render phase.
     int order() const override { return 1000; }
 
@@ -57,6 +71,7 @@ private:
     World& m_world;
     bool m_showFps = false;
     std::vector<ScreenImage> m_screenImages;
+    std::vector<WorldLine> m_worldLines;
 };
 
 }  // namespace engine

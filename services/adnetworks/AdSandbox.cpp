@@ -64,7 +64,7 @@ void AdSandbox::load(const std::string& unit, std::function<void(bool filled)> a
         const AdUnitRule& rr = rule(unit);
         bool filled = false;
         if (!unit.empty()) {
-            switch (rr.fill) {
+            switch (m_fillOverride.value_or(rr.fill)) {
                 case AdFill::Always:
                     filled = true;
                     break;

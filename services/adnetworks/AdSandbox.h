@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,6 +40,10 @@ public:
 
     const std::string& network() const { return m_network; }
     const AdUnitRule& rule(std::string_view unit) const { return m_profile.rule(m_network, unit); }
+    /// Every later load of this network fills (Always) or never fills (Never), whatever the
+    /// profile says; nothing goes back to the profile (the developer menu's switch).
+    void setFillOverride(std::optional<AdFill> fill) { m_fillOverride = fill; }
+    std::optional<AdFill> fillOverride() const { return m_fillOverride; }
     /// Real seconds, as the sandbox counts them.
     double now() const { return m_realTime(); }
 
@@ -88,6 +93,7 @@ private:
     std::string m_network;
     AdSandboxProfile m_profile;
     engine::Random m_random;
+    std::optional<AdFill> m_fillOverride;
     std::function<double()> m_realTime;
     std::vector<Pending> m_pending;
     std::uint64_t m_nextOrder = 1;

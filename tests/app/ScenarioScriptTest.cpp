@@ -70,3 +70,31 @@ TEST(ScenarioScript, ErrorsNameTheLine) {
         EXPECT_EQ(std::get<std::string>(parsed).rfind(c.error, 0), 0u) << std::get<std::string>(parsed);
     }
 }
+
+TEST(ScenarioScript, OpenAndKeyStepsNameWhatExists) {
+    auto parsed = parseScenario("{\"open\":\"PausedScreen\"}\n{\"open\":\"FailScreen\"}\n{\"key\":\"F1\"}\n");
+    ASSERT_TRUE(std::holds_alternative<ScenarioScript>(parsed)) << std::get<std::string>(parsed);
+    const auto& s = std::get<ScenarioScript>(parsed).steps;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].kind, K::Open);
+    EXPECT_EQ(s[0].name, "PausedScreen");
+    EXPECT_EQ(s[1].kind, K::Open);  // known, even while it is not built: the run says so
+    EXPECT_EQ(s[2].kind, K::Key);
+    EXPECT_EQ(s[2].name, "F1");
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"{\"wait_frames\":1}\n{\"open\":\"Shop\"}", "line 2: unknown screen \"Shop\" (known: FailScreen,"},
+             Case{"{\"open\":\"pausedscreen\"}", "line 1: unknown screen \"pausedscreen\""},
+             Case{"{\"open\":3}", "line 1: \"open\" needs a screen name"},
+             Case{"{\"key\":\"NoSuchKey\"}", "line 1: \"key\" needs a key name"},
+             Case{"{\"key\":\"\"}", "line 1: \"key\" needs a key name"},
+         }) {
+        auto bad = parseScenario(c.text);
+        ASSERT_TRUE(std::holds_alternative<std::string>(bad)) << c.text;
+        EXPECT_EQ(std::get<std::string>(bad).rfind(c.error, 0), 0u) << std::get<std::string>(bad);
+    }
+}
