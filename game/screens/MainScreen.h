@@ -1,6 +1,6 @@
 #pragma once
-// The hall: the list of levels (a cell per level from 1 to a little past the profile's level) and
-// the settings button. A tapped cell of a level already reached starts that level.
+// The hall: the list of levels (a cell per level from up to kLevelsBefore levels before the
+// profile's level to a little past it) and the settings button. A tapped cell of a level already reached starts that level.
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/ObjectRef.h"
@@ -9,6 +9,10 @@
 
 class MainScreen : public UIScreen, public engine::PointerHandler {
 public:
+    static constexpr int kLevelsBefore = 120;    // cells at most before the profile's level
+    static constexpr int kMaxExtraLevels = 100;  // ExtraLevels beyond this count as this
+    static constexpr int kMaxColumns = 20;       // Columns beyond this count as this
+
     /// Cleared by the screen manager when a run is shown; nothing else reads it.
     bool NeedClickToStart = false;
 
