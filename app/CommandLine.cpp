@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -42,9 +42,9 @@ bool parseSize(const std::string& text, int& w, int& h) {
 std::string shown(const std::string& text) { return text.size() > 24 ? text.substr(0, 20) + "..." : text; }
 
 std::string plain(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", v);  // 1000000, not 1e+06
+    return text;
 }
 
 // A number option checked where it enters, in words: "abc is not a number", "nan is not a number
@@ -87,7 +87,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* seedOpt = cli.add_option("--seed", seed, "Seed every random generator (deterministic headless runs)")
                         ->check(numberFrom(0, 4294967295.0, true));
     std::int64_t frames = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames and exit 0")->check(numberFrom(1, 1e12, true));
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Stop after N frames and exit 0")->check(numberFrom(1, 1e12, true));
     int untilLevel = 0;
     auto* untilLevelOpt = cli.add_option("--until-level", untilLevel,
                                          "Exit 0 at the end of the frame in which the player's level reaches N")
@@ -121,7 +122,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* fpsOpt = cli.add_option("--fps", fps,
                                   "Cap a window's frame rate at N frames a second (default: the display's "
                                   "refresh rate, or 60; 0: no cap)")
-                       ->check(CLI::Range(0, 1000));
+                       ->check(numberFrom(0, 1000, true));
     cli.add_option("--safe-area", o.safeArea,
                    "Simulate a notch: the safe area's insets from the top, bottom, left and right edges in "
                    "pixels, e.g. 132,102,0,0");

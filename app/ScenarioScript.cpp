@@ -16,9 +16,9 @@ using json = nlohmann::json;
 std::string err(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
 
 // Limits of what a line may ask for: beyond them a number is damage, not a wish.
-constexpr double kMaxSeconds = 86400.0;      // a day of game or real time
-constexpr double kMaxPixels = 1000000.0;     // far beyond any screen
-constexpr double kMaxTimeScale = 100.0;      // the engine's own cap
+constexpr double kMaxSeconds = 86400.0;   // a day of game or real time
+constexpr double kMaxPixels = 1000000.0;  // far beyond any screen
+constexpr double kMaxTimeScale = 100.0;   // the engine's own cap
 
 bool inRange(const json& v, double low, double high) {
     if (!v.is_number()) return false;
@@ -82,7 +82,8 @@ std::string readStep(const json& j, ScenarioStep& step) {
         step.kind = K::WaitFor;
         step.match = v.dump();
         if (j.contains("timeout")) {
-            if (!inRange(j["timeout"], 0.0, kMaxSeconds)) return "\"timeout\" needs seconds from " + range(0.0, kMaxSeconds);
+            if (!inRange(j["timeout"], 0.0, kMaxSeconds))
+                return "\"timeout\" needs seconds from " + range(0.0, kMaxSeconds);
             step.timeout = j["timeout"].get<double>();
         }
         return "";
@@ -109,7 +110,8 @@ std::string readStep(const json& j, ScenarioStep& step) {
         step.delta = {v["dx"].get<float>(), v["dy"].get<float>()};
         step.number = 0.2;
         if (v.contains("seconds")) {
-            if (!inRange(v["seconds"], 0.0, kMaxSeconds)) return "\"seconds\" needs a number from " + range(0.0, kMaxSeconds);
+            if (!inRange(v["seconds"], 0.0, kMaxSeconds))
+                return "\"seconds\" needs a number from " + range(0.0, kMaxSeconds);
             step.number = v["seconds"].get<double>();
         }
         if (v.contains("from")) {

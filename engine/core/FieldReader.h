@@ -138,8 +138,6 @@ namespace engine {
 /// Enumerations are written as their integer values.
 template <class E>
 requires std::is_enum_v<E>
-void readField(const FieldReader& r, E& out) {
-    out = static_cast<E>(r.integer(static_cast<int>(out)));
-}
+void readField(const FieldReader& r, E& out) { out = static_cast<E>(r.integer(static_cast<int>(out))); }
 
 }  // namespace engine

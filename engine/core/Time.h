@@ -8,7 +8,7 @@ namespace engine {
 
 class Time {
 public:
-    static constexpr float kPhysicsStep = 0.02f;  // seconds of game time per physics step
+    static constexpr float kPhysicsStep = 0.02f;    // seconds of game time per physics step
     static constexpr float kMaxTimeScale = 100.0f;  // game seconds per real second at most
 
     /// The time scale a wanted one becomes: NaN and negative values are 0, beyond the maximum is the maximum.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-
 #include "game/GameFramework/AttrStore.h"
 #include "game/profile/AttrName.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The hall: the list of levels (a cell per level from up to kLevelsBefore levels before the
-// profile's level to a little past it) and the settings button. A tapped cell of a level already reached starts that level.
+// profile's level to a little past it) and the settings button. A tapped cell of a level already reached starts that
+// level.
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/ObjectRef.h"

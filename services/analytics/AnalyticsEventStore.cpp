@@ -32,7 +32,8 @@ std::unique_ptr<AnalyticsEventStore> AnalyticsEventStore::open(const std::filesy
     // Only a file that SQLite calls damaged is set aside: a full disk, a read-only folder or a lock
     // held by another process leave a healthy file where it is.
     auto keepInMemory = [&](const std::string& why) {
-        engine::Log::error("analytics event store: " + why + "; the file is left as it is and events are kept in memory only");
+        engine::Log::error("analytics event store: " + why +
+                           "; the file is left as it is and events are kept in memory only");
         store->closeFile();
         store->m_path.clear();
         store->m_memoryOnly = true;
@@ -44,8 +45,9 @@ std::unique_ptr<AnalyticsEventStore> AnalyticsEventStore::open(const std::filesy
     store->closeFile();
     std::filesystem::rename(store->m_path, aside, ec);
     if (ec) {
-        return keepInMemory(store->m_path.string() + " is damaged (" + store->m_failure + ") and could not be moved aside to " +
-                            aside.filename().string() + " (" + ec.message() + ")");
+        return keepInMemory(store->m_path.string() + " is damaged (" + store->m_failure +
+                            ") and could not be moved aside to " + aside.filename().string() + " (" + ec.message() +
+                            ")");
     }
     engine::Log::error("analytics event store: " + store->m_path.string() + " is damaged (" + store->m_failure +
                        "); moved aside to " + aside.filename().string() + " and starting a fresh one");

@@ -56,18 +56,18 @@ TEST(RecordingLimits, WrongTypesAndNumbersAreErrorsNamingTheLine) {
         const char* error;
     };
     const std::vector<Line> frames = {
-             Line{R"({"frame":1,"dt":1e308})", "line 2: \"dt\" must be above 0"},
-             Line{R"({"frame":1,"dt":-0.1})", "line 2: \"dt\" must be above 0"},
-             Line{R"({"frame":1,"dt":0.0166,"events":[7]})", "line 2: an event must be a JSON object"},
-             Line{R"({"frame":1,"dt":0.0166,"events":["press"]})", "line 2: an event must be a JSON object"},
-             Line{(frame + R"({"kind":5,"x":1,"y":1}]})"), "line 2: an event needs a \"kind\" text"},
-             Line{(frame + R"({"kind":"press","x":1e308,"y":1}]})"), "line 2: an event's \"x\" and \"y\""},
-             Line{(frame + R"({"kind":"press","x":1,"y":-1e39}]})"), "line 2: an event's \"x\" and \"y\""},
-             Line{(frame + R"({"kind":"press","id":"a","x":1,"y":1}]})"), "line 2: an event's \"id\""},
-             Line{(frame + R"({"kind":"press","id":1e10,"x":1,"y":1}]})"), "line 2: an event's \"id\""},
-             Line{(frame + R"({"kind":"press","id":-1,"x":1,"y":1}]})"), "line 2: an event's \"id\""},
-             Line{(frame + R"({"kind":"press","x":1,"y":1,"mouse":1}]})"), "line 2: an event's \"mouse\""},
-         };
+        Line{R"({"frame":1,"dt":1e308})", "line 2: \"dt\" must be above 0"},
+        Line{R"({"frame":1,"dt":-0.1})", "line 2: \"dt\" must be above 0"},
+        Line{R"({"frame":1,"dt":0.0166,"events":[7]})", "line 2: an event must be a JSON object"},
+        Line{R"({"frame":1,"dt":0.0166,"events":["press"]})", "line 2: an event must be a JSON object"},
+        Line{(frame + R"({"kind":5,"x":1,"y":1}]})"), "line 2: an event needs a \"kind\" text"},
+        Line{(frame + R"({"kind":"press","x":1e308,"y":1}]})"), "line 2: an event's \"x\" and \"y\""},
+        Line{(frame + R"({"kind":"press","x":1,"y":-1e39}]})"), "line 2: an event's \"x\" and \"y\""},
+        Line{(frame + R"({"kind":"press","id":"a","x":1,"y":1}]})"), "line 2: an event's \"id\""},
+        Line{(frame + R"({"kind":"press","id":1e10,"x":1,"y":1}]})"), "line 2: an event's \"id\""},
+        Line{(frame + R"({"kind":"press","id":-1,"x":1,"y":1}]})"), "line 2: an event's \"id\""},
+        Line{(frame + R"({"kind":"press","x":1,"y":1,"mouse":1}]})"), "line 2: an event's \"mouse\""},
+    };
     for (const Line& c : frames) {
         auto parsed = app::parseRecording(head + c.text);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;

@@ -5,9 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "tests/support/ProgramRunner.h"
 
@@ -45,24 +44,25 @@ TEST(Program, BadArgumentsPrintOneErrorLineAndTheUsage) {
         const char* args;
         const char* error;
     };
-    for (const Case& c : {Case{"--bogus", "twofold: The following argument was not expected: --bogus"},
-                          Case{"--headless --frames x", "twofold: --frames"},
-                          Case{"--headless --screen 12by3", "twofold: --screen: expected WxH"},
-                          Case{"--headless --platform amiga", "twofold: --platform"},
-                          // Numbers are checked where they enter, and said in words.
-                          Case{"--headless --bot-skill nan", "twofold: --bot-skill: nan is not a number from 0 to 1"},
-                          Case{"--headless --bot-skill inf", "twofold: --bot-skill: inf is not a number from 0 to 1"},
-                          Case{"--headless --bot-skill abc", "twofold: --bot-skill: abc is not a number\n"},
-                          Case{"--headless --frame-time 1e-300", "twofold: --frame-time: 1e-300 is not a number from"},
-                          Case{"--headless --max-game-seconds -nan", "twofold: --max-game-seconds: -nan is not a number"},
-                          Case{"--headless --frames 1.5", "twofold: --frames: 1.5 is not a whole number\n"},
-                          Case{"--headless --frames 0", "twofold: --frames: 0 is not a whole number from 1 to"},
-                          Case{"--headless --frames 123456789012345678901234567890",
-                               "twofold: --frames: 12345678901234567890... is not a whole number from 1 to"},
-                          Case{"--headless --until-level 2147483647",
-                               "twofold: --until-level: 2147483647 is not a whole number from 1 to 1000000"},
-                          Case{"--headless --seed 4294967296", "twofold: --seed: 4294967296 is not a whole number"},
-                          Case{"--headless --seed -1", "twofold: --seed: -1 is not a whole number from 0 to"}}) {
+    for (const Case& c :
+         {Case{"--bogus", "twofold: The following argument was not expected: --bogus"},
+          Case{"--headless --frames x", "twofold: --frames"},
+          Case{"--headless --screen 12by3", "twofold: --screen: expected WxH"},
+          Case{"--headless --platform amiga", "twofold: --platform"},
+          // Numbers are checked where they enter, and said in words.
+          Case{"--headless --bot-skill nan", "twofold: --bot-skill: nan is not a number from 0 to 1"},
+          Case{"--headless --bot-skill inf", "twofold: --bot-skill: inf is not a number from 0 to 1"},
+          Case{"--headless --bot-skill abc", "twofold: --bot-skill: abc is not a number\n"},
+          Case{"--headless --frame-time 1e-300", "twofold: --frame-time: 1e-300 is not a number from"},
+          Case{"--headless --max-game-seconds -nan", "twofold: --max-game-seconds: -nan is not a number"},
+          Case{"--headless --frames 1.5", "twofold: --frames: 1.5 is not a whole number\n"},
+          Case{"--headless --frames 0", "twofold: --frames: 0 is not a whole number from 1 to"},
+          Case{"--headless --frames 123456789012345678901234567890",
+               "twofold: --frames: 12345678901234567890... is not a whole number from 1 to"},
+          Case{"--headless --until-level 2147483647",
+               "twofold: --until-level: 2147483647 is not a whole number from 1 to 1000000"},
+          Case{"--headless --seed 4294967296", "twofold: --seed: 4294967296 is not a whole number"},
+          Case{"--headless --seed -1", "twofold: --seed: -1 is not a whole number from 0 to"}}) {
         auto r = runTwofold(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_EQ(r.output.rfind(c.error, 0), 0u) << r.output;
@@ -94,13 +94,17 @@ TEST(Program, FilesAndFoldersNamedOnTheCommandLineAreCheckedBeforeTheRun) {
     for (const Case& c : {
              Case{"--scene Nowhere", "twofold: --scene Nowhere: no scene of that name in"},
              Case{"--assets " + d + "/none", "twofold: --assets " + d + "/none: no such folder"},
-             Case{"--script " + d + "/folder", "twofold: --script " + d + "/folder: cannot read " + d + "/folder: it is a folder"},
+             Case{"--script " + d + "/folder",
+                  "twofold: --script " + d + "/folder: cannot read " + d + "/folder: it is a folder"},
              Case{"--replay " + d + "/folder", "twofold: --replay " + d + "/folder: cannot read"},
              Case{"--trace " + d + "/folder", "twofold: --trace " + d + "/folder: cannot be written"},
              Case{"--trace " + d + "/none/t.jsonl", "twofold: --trace " + d + "/none/t.jsonl: cannot be written"},
              Case{"--record " + d + "/none/r.jsonl", "twofold: --record " + d + "/none/r.jsonl: cannot be written"},
-             Case{"--ads-sandbox " + d + "/missing.json", "twofold: --ads-sandbox " + d + "/missing.json: cannot be read"},
-             Case{"--ads-sandbox " + d + "/sandbox.json", "twofold: --ads-sandbox " + d + "/sandbox.json: admob"},
+             Case{"--ads-sandbox " + d + "/missing.json",
+                  "twofold: --ads-sandbox " + d + "/missing.json: cannot be read"},
+             Case{
+                 "--ads-sandbox " + d + "/sandbox.json",
+                 "twofold: --ads-sandbox " + d + "/sandbox.json: \"admob\": \"latency_ms\" must be a number from 0 to"},
              Case{"--remote-config " + d + "/rc.json", "twofold: --remote-config " + d + "/rc.json: \"latency_ms\""},
              Case{"--remote-config " + d + "/folder", "twofold: --remote-config " + d + "/folder: it is a folder"},
              Case{"--analytics-remote " + d + "/bad.json",

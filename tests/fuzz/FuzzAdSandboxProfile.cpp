@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/adnetworks/AdSandboxProfile.h"
 #include "engine/core/Log.h"
+#include "services/adnetworks/AdSandboxProfile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::setEcho(false);  // errors are expected; printing them only slows the run

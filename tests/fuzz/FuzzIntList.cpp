@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "game/GameFramework/DecimalText.h"
 #include "game/GameFramework/IntListAttrValue.h"
-#include "engine/core/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::setEcho(false);  // errors are expected; printing them only slows the run

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/storage/JsonDocument.h"
 #include "engine/core/Log.h"
+#include "engine/storage/JsonDocument.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/storage/JsonRecord.h"
 #include "engine/core/Log.h"
+#include "engine/storage/JsonRecord.h"
 
 namespace {
 

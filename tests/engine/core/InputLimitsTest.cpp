@@ -87,7 +87,8 @@ TEST(TemplateLimits, NestingAndSelfInclusionStopAtTheirLimits) {
     EXPECT_EQ(log.count("nests objects more than 64 deep"), 1);
 
     // Including itself twice doubled the objects at every level: 2^16 before the nesting limit.
-    ctx.writeAsset("Twice.json", R"({"objects":[{"name":"t","children":[{"template":"Twice"},{"template":"Twice"}]}]})");
+    ctx.writeAsset("Twice.json",
+                   R"({"objects":[{"name":"t","children":[{"template":"Twice"},{"template":"Twice"}]}]})");
     root = ctx.world().instantiate("Twice");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(objectCount(root), engine::TemplateInstantiator::kMaxObjects);
@@ -103,25 +104,27 @@ TEST(TemplateLimits, FieldNumbersBeyondTheirTypeKeepTheDefault) {
     struct Case {
         const char* fields;
         const char* logged;
+        glm::vec3 offset = {1.0f, 2.0f, 3.0f};  // a vector's bad element alone keeps its default
     };
     for (const Case& c : {
              Case{R"({"count":1e10})", "field count: expected a whole number from -2147483648 to 2147483647"},
              Case{R"({"count":-3e9})", "field count: expected a whole number"},
              Case{R"({"speed":1e39})", "field speed: expected a number within float range"},
-             Case{R"({"offset":[0,1e39,0]})", "field offset[1]: expected a number within float range"},
+             Case{R"({"offset":[0,1e39,0]})", "field offset[1]: expected a number within float range", {0, 2, 0}},
              Case{R"({"mode":1e300})", "field mode: expected a whole number"},
          }) {
         SceneTestContext ctx;
         LogCapture log;
-        ctx.writeAsset("N.json", std::string(R"({"objects":[{"name":"N","components":[{"type":"LimitNumbers","fields":)") +
-                                     c.fields + "}]}]}");
+        ctx.writeAsset("N.json",
+                       std::string(R"({"objects":[{"name":"N","components":[{"type":"LimitNumbers","fields":)") +
+                           c.fields + "}]}]}");
         engine::GameObject* root = ctx.world().instantiate("N");
         ASSERT_NE(root, nullptr);
         auto* n = root->getComponent<Numbers>();
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->count, 7) << c.fields;
         EXPECT_EQ(n->speed, 1.5f) << c.fields;
-        EXPECT_EQ(n->offset, glm::vec3(1.0f, 2.0f, 3.0f)) << c.fields;
+        EXPECT_EQ(n->offset, c.offset) << c.fields;
         EXPECT_EQ(n->mode, Mode::Auto) << c.fields;
         EXPECT_TRUE(log.contains(c.logged)) << c.fields;
     }

@@ -156,11 +156,8 @@ TEST(ParticleSystem, AnyStepEndsWithinTheFrame) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     for (const Case& c : {
-             Case{std::numeric_limits<float>::quiet_NaN(), 1.0f, 10.0f},
-             Case{inf, 1.0f, 10.0f},
-             Case{-inf, 1.0f, 10.0f},
-             Case{1e6f, 1e-6f, 10.0f},
-             Case{1e30f, 0.5f, 10.0f},
+             Case{std::numeric_limits<float>::quiet_NaN(), 1.0f, 10.0f}, Case{inf, 1.0f, 10.0f},
+             Case{-inf, 1.0f, 10.0f}, Case{1e6f, 1e-6f, 10.0f}, Case{1e30f, 0.5f, 10.0f},
              Case{0.1f, 1.0f, 1e38f},  // more particles at once than an int holds
          }) {
         Fixture f;

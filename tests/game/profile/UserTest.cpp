@@ -100,9 +100,9 @@ TEST_F(UserTest, LevelNumStaysWithinOneToItsMaximum) {
         int kept;
         bool logged;
     };
-    for (const Case& c : {Case{2147483647, User::kMaxLevelNum, true}, Case{2000000, User::kMaxLevelNum, true},
-                          Case{0, 1, true}, Case{-2147483647 - 1, 1, true}, Case{User::kMaxLevelNum, User::kMaxLevelNum, false},
-                          Case{42, 42, false}}) {
+    for (const Case& c :
+         {Case{2147483647, User::kMaxLevelNum, true}, Case{2000000, User::kMaxLevelNum, true}, Case{0, 1, true},
+          Case{-2147483647 - 1, 1, true}, Case{User::kMaxLevelNum, User::kMaxLevelNum, false}, Case{42, 42, false}}) {
         testing_support::LogCapture log;
         store->setInt("LevelNum", c.stored);
         User user;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include "services/analytics/AnalyticsEventStore.h"
