@@ -15,13 +15,13 @@ void readField(const FieldReader& r, ParticleBurst& out) {
         r.error("expected a burst {\"time\": seconds, \"count\": n}");
         return;
     }
-    if (r.has("time")) out.time = static_cast<float>(r.member("time").number(out.time));
-    if (r.has("count")) out.count = static_cast<int>(r.member("count").number(out.count));
+    if (r.has("time")) out.time = r.member("time").floatNumber(out.time);
+    if (r.has("count")) out.count = r.member("count").integer(out.count);
 }
 
 void readField(const FieldReader& r, ParticleShape& out) {
     if (r.isNumber()) {
-        out = static_cast<ParticleShape>(static_cast<int>(r.number()));
+        out = static_cast<ParticleShape>(r.integer());
         return;
     }
     std::string s = r.string();

@@ -21,7 +21,7 @@ namespace {
 template <class E>
 void readNamed(const FieldReader& r, E& out, std::initializer_list<std::pair<const char*, E>> names) {
     if (r.isNumber()) {
-        out = static_cast<E>(static_cast<int>(r.number()));
+        out = static_cast<E>(r.integer());
         return;
     }
     std::string name = r.string();
@@ -91,8 +91,7 @@ void registerUiTypes() {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
         .field("preserveAspect", &Image::preserveAspect)
-        .field("fillAmount",
-               [](Image& i, const FieldReader& r) { i.setFillAmount(static_cast<float>(r.number(1.0))); });
+        .field("fillAmount", [](Image& i, const FieldReader& r) { i.setFillAmount(r.floatNumber(1.0f)); });
 
     auto text = reg.component<Text>("Text");
     graphicFields(text);
