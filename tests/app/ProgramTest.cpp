@@ -100,6 +100,8 @@ TEST(Program, FilesAndFoldersNamedOnTheCommandLineAreCheckedBeforeTheRun) {
              Case{"--trace " + d + "/folder", "twofold: --trace " + d + "/folder: cannot be written"},
              Case{"--trace " + d + "/none/t.jsonl", "twofold: --trace " + d + "/none/t.jsonl: cannot be written"},
              Case{"--record " + d + "/none/r.jsonl", "twofold: --record " + d + "/none/r.jsonl: cannot be written"},
+             Case{"--screenshot " + d + "/bad.json/shot.png",
+                  "twofold: --screenshot " + d + "/bad.json/shot.png: cannot be written"},
              Case{"--ads-sandbox " + d + "/missing.json",
                   "twofold: --ads-sandbox " + d + "/missing.json: cannot be read"},
              Case{
