@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <CLI/CLI.hpp>
@@ -7,6 +9,7 @@
 #include "app/InstallLayout.h"
 #include "app/Version.h"
 #include "engine/ui/UiSystem.h"
+#include "game/profile/User.h"
 #include "game/screens/ScreenOpeners.h"
 
 namespace app {
@@ -37,6 +40,38 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
+// A number as people write it in an error: long texts cut short.
+std::string shown(const std::string& text) { return text.size() > 24 ? text.substr(0, 20) + "..." : text; }
+
+std::string plain(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", v);  // 1000000, not 1e+06
+    return text;
+}
+
+// A number option checked where it enters, in words: "abc is not a number", "nan is not a number
+// from 0 to 1". `whole` asks for digits only (an optional sign first). NaN and infinities never pass.
+CLI::Validator numberFrom(double low, double high, bool whole) {
+    std::string range = "from " + plain(low) + " to " + plain(high);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            const char* begin = text.c_str();
+            char* end = nullptr;
+            double v = std::strtod(begin, &end);
+            bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789", text[0] == '-' || text[0] == '+') ==
+                                                   std::string::npos;
+            if (text.empty() || end == begin || *end != '\0') {
+                return shown(text) + " is not " + (whole ? "a whole number" : "a number");
+            }
+            if (whole && !digitsOnly) return shown(text) + " is not a whole number";
+            if (!std::isfinite(v) || v < low || v > high) {
+                return shown(text) + " is not " + (whole ? "a whole number " : "a number ") + range;
+            }
+            return std::string();
+        },
+        (whole ? "INT " : "NUMBER ") + range);
+}
+
 }  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -56,20 +91,22 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
                    "Folder of the game's content (default: share/twofold/assets beside the program's bin/, "
                    "or the repository's assets/ for a program in its build tree)");
     std::uint32_t seed = 0;
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed every random generator (deterministic headless runs)");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed every random generator (deterministic headless runs)")
+                        ->check(numberFrom(0, 4294967295.0, true));
     std::int64_t frames = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames and exit 0")->check(CLI::PositiveNumber);
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Stop after N frames and exit 0")->check(numberFrom(1, 1e12, true));
     int untilLevel = 0;
     auto* untilLevelOpt = cli.add_option("--until-level", untilLevel,
                                          "Exit 0 at the end of the frame in which the player's level reaches N")
-                              ->check(CLI::PositiveNumber);
+                              ->check(numberFrom(1, User::kMaxLevelNum, true));
     double maxGameSeconds = 0.0;
     auto* maxGameSecondsOpt =
         cli.add_option("--max-game-seconds", maxGameSeconds, "Exit 3 once game time passes S seconds")
-            ->check(CLI::NonNegativeNumber);
+            ->check(numberFrom(0, 1e9, false));
     cli.add_flag("--autoplay", o.autoplay, "The bot plays: it steers the ball with a simulated finger");
     cli.add_option("--bot-skill", o.botSkill, "The bot's skill, 0 to 1 (default 1): less reaction delay and aim noise")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(numberFrom(0.0, 1.0, false));
     cli.add_option("--trace", traceFile, "Write the run's trace, one JSON object per line");
     std::string scriptFile;
     cli.add_option("--script", scriptFile, "Run a scenario: one JSON step per line");
@@ -77,7 +114,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_option("--record", recordFile, "Record every input event, frame time and the seed");
     cli.add_option("--replay", replayFile, "Replay a recording made with --record");
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
-        ->check(CLI::Range(0.0001, 1.0));
+        ->check(numberFrom(0.0001, 1.0, false));
     cli.add_option("--scene", o.scene, "First scene to load (default Launch)");
     cli.add_option("--platform", o.device.platform, "Behave as this platform")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
@@ -92,7 +129,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* fpsOpt = cli.add_option("--fps", fps,
                                   "Cap a window's frame rate at N frames a second (default: the display's "
                                   "refresh rate, or 60; 0: no cap)")
-                       ->check(CLI::Range(0, 1000));
+                       ->check(numberFrom(0, 1000, true));
     cli.add_option("--safe-area", o.safeArea,
                    "Simulate a notch: the safe area's insets from the top, bottom, left and right edges in "
                    "pixels, e.g. 132,102,0,0");

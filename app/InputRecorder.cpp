@@ -70,8 +70,12 @@ void InputRecorder::frameEnd() {
     if (!m_events.empty()) line += ",\"events\":[" + m_events + "]";
     if (!m_keys.empty()) line += ",\"keys\":[" + m_keys + "]";
     line += "}\n";
-    std::fputs(line.c_str(), m_file);
-    std::fflush(m_file);
+    if ((std::fputs(line.c_str(), m_file) < 0 || std::fflush(m_file) != 0) && !m_writeFailed) {
+        // A full disk: the run goes on, the recording is cut short from here.
+        m_writeFailed = true;
+        engine::Log::error("cannot write the recording at frame " + std::to_string(t.frameCount()) +
+                           "; it ends before this frame");
+    }
     m_events.clear();
     m_keys.clear();
 }

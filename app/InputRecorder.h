@@ -37,13 +37,16 @@ public:
 
     /// The real seconds the frame about to run covers, exactly as the clock gave them.
     void noteFrameSeconds(double seconds) { m_frameSeconds = seconds; }
-    /// Writes the frame's line once the frame is over.
+    /// Writes the frame's line once the frame is over; a failed write is logged once.
     void frameEnd() override;
+    /// False when the file could not be started.
+    bool isOpen() const { return m_file != nullptr; }
 
 private:
     engine::World& m_world;
     engine::Input& m_input;
     std::FILE* m_file = nullptr;
+    bool m_writeFailed = false;  // logged once
     int m_listener = 0;
     int m_keyHook = 0;
     std::string m_keys;    // this frame's key presses as JSON strings of an array

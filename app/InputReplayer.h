@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct InputRecording {
 
 /// The recording, or why it cannot be used ("line 4: ...").
 std::variant<InputRecording, std::string> loadRecording(const std::filesystem::path& file);
+/// The same from the recording's text.
+std::variant<InputRecording, std::string> parseRecording(std::string_view text);
 
 /// The recorded frame times, then the recorded frame time for ever.
 class ReplayClock final : public engine::Clock {

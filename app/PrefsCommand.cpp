@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace app {
@@ -81,7 +82,17 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         }
     }
 
+    // What the store says while it opens (a damaged file set aside, a locked one) goes to the
+    // person at the terminal; a dump or get of a store that could not be read as it was fails.
+    std::vector<std::string> problems;
+    int sink = engine::Log::addSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) problems.emplace_back(text);
+    });
     auto store = engine::PreferenceStore::open(dataDir);
+    engine::Log::removeSink(sink);
+    for (const std::string& p : problems)
+        err << "twofold prefs: " << p << '\n';
+    if (!problems.empty() && (command == "dump" || command == "get")) return 3;
     if (command == "dump") {
         for (const auto& e : store->entries())
             printEntry(out, e);

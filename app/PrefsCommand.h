@@ -11,7 +11,8 @@
 namespace app {
 
 /// Runs one prefs command over the store in `dataDir`; returns the process exit code
-/// (0 done, 1 key not found for get, 2 bad arguments, 3 the change could not be saved).
+/// (0 done, 1 key not found for get, 2 bad arguments, 3 the change could not be saved or, for
+/// dump and get, the store could not be read as it was: its errors are written to `err`).
 int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
                     std::ostream& err);
 

@@ -55,7 +55,8 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script, std::
     s_current = this;
     registerAllTypes();
 
-    if (!m_options.traceFile.empty()) engine::Trace::open(m_options.traceFile.string());
+    // Checked at start already; a file that became unwritable since still ends the run with 2.
+    if (!m_options.traceFile.empty() && !engine::Trace::open(m_options.traceFile.string())) requestExit(2);
 
     std::error_code ec;
     std::filesystem::create_directories(m_options.dataDir, ec);
@@ -124,6 +125,7 @@ void Runtime::startScenarioAndRecording(std::optional<ScenarioScript> script) {
         m_recorder = std::make_unique<InputRecorder>(*m_world, *m_input, m_options.recordFile, m_world->random().seed(),
                                                      m_options.frameTime, m_options.headless, m_options.dev,
                                                      m_options.devRewarded);
+        if (!m_recorder->isOpen()) requestExit(2);
     }
     if (m_options.dev || m_options.devRewarded) {
         m_devMenu = std::make_unique<DevMenu>(*m_world, *m_input, *m_renderer, m_adNetworks.get(),

@@ -1,10 +1,12 @@
 #include "app/ScenarioScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TraceRecord.h"
 #include "engine/input/Input.h"
 #include "game/screens/ScreenOpeners.h"
 
@@ -15,7 +17,25 @@ using json = nlohmann::json;
 
 std::string err(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
 
-bool isPoint(const json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
+// Limits of what a line may ask for: beyond them a number is damage, not a wish.
+constexpr double kMaxSeconds = 86400.0;   // a day of game or real time
+constexpr double kMaxPixels = 1000000.0;  // far beyond any screen
+constexpr double kMaxTimeScale = 100.0;   // the engine's own cap
+
+bool inRange(const json& v, double low, double high) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    return std::isfinite(d) && d >= low && d <= high;
+}
+
+std::string range(double low, double high) {
+    return engine::TraceRecord::formatNumber(low) + " to " + engine::TraceRecord::formatNumber(high);
+}
+
+bool isPoint(const json& v) {
+    return v.is_array() && v.size() == 2 && inRange(v[0], -kMaxPixels, kMaxPixels) &&
+           inRange(v[1], -kMaxPixels, kMaxPixels);
+}
 
 // Fills `step` from one parsed line; returns an error text or "".
 std::string readStep(const json& j, ScenarioStep& step) {
@@ -32,9 +52,10 @@ std::string readStep(const json& j, ScenarioStep& step) {
     }
     const json& v = j[key];
     using K = ScenarioStep::Kind;
-    auto needNumber = [&](K kind, bool nonNegative) -> std::string {
+    auto needNumber = [&](K kind, double high) -> std::string {
         if (!v.is_number()) return "\"" + key + "\" needs a number";
-        if (nonNegative && v.get<double>() < 0) return "\"" + key + "\" cannot be negative";
+        if (v.get<double>() < 0) return "\"" + key + "\" cannot be negative";
+        if (!inRange(v, 0.0, high)) return "\"" + key + "\" needs a number from " + range(0.0, high);
         step.kind = kind;
         step.number = v.get<double>();
         return "";
@@ -45,9 +66,9 @@ std::string readStep(const json& j, ScenarioStep& step) {
         step.number = static_cast<double>(v.get<long long>());
         return "";
     }
-    if (key == "wait_seconds") return needNumber(K::WaitSeconds, true);
-    if (key == "wait_real") return needNumber(K::WaitReal, true);
-    if (key == "time_scale") return needNumber(K::TimeScale, true);
+    if (key == "wait_seconds") return needNumber(K::WaitSeconds, kMaxSeconds);
+    if (key == "wait_real") return needNumber(K::WaitReal, kMaxSeconds);
+    if (key == "time_scale") return needNumber(K::TimeScale, kMaxTimeScale);
     if (key == "exit") {
         if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 255) {
             return "\"exit\" needs an exit code 0..255";
@@ -63,7 +84,8 @@ std::string readStep(const json& j, ScenarioStep& step) {
         step.kind = K::WaitFor;
         step.match = v.dump();
         if (j.contains("timeout")) {
-            if (!j["timeout"].is_number() || j["timeout"].get<double>() < 0) return "\"timeout\" needs seconds";
+            if (!inRange(j["timeout"], 0.0, kMaxSeconds))
+                return "\"timeout\" needs seconds from " + range(0.0, kMaxSeconds);
             step.timeout = j["timeout"].get<double>();
         }
         return "";
@@ -78,6 +100,9 @@ std::string readStep(const json& j, ScenarioStep& step) {
         if (!v.is_object() || !v.contains("dx") || !v.contains("dy") || !v["dx"].is_number() || !v["dy"].is_number()) {
             return "\"drag\" needs numbers \"dx\" and \"dy\"";
         }
+        if (!inRange(v["dx"], -kMaxPixels, kMaxPixels) || !inRange(v["dy"], -kMaxPixels, kMaxPixels)) {
+            return "\"dx\" and \"dy\" need pixels from " + range(-kMaxPixels, kMaxPixels);
+        }
         for (auto it = v.begin(); it != v.end(); ++it) {
             if (it.key() != "dx" && it.key() != "dy" && it.key() != "seconds" && it.key() != "from") {
                 return "unknown member of \"drag\": \"" + it.key() + "\"";
@@ -87,17 +112,18 @@ std::string readStep(const json& j, ScenarioStep& step) {
         step.delta = {v["dx"].get<float>(), v["dy"].get<float>()};
         step.number = 0.2;
         if (v.contains("seconds")) {
-            if (!v["seconds"].is_number() || v["seconds"].get<double>() < 0) return "\"seconds\" needs a number";
+            if (!inRange(v["seconds"], 0.0, kMaxSeconds))
+                return "\"seconds\" needs a number from " + range(0.0, kMaxSeconds);
             step.number = v["seconds"].get<double>();
         }
         if (v.contains("from")) {
-            if (!isPoint(v["from"])) return "\"from\" needs [x, y]";
+            if (!isPoint(v["from"])) return "\"from\" needs [x, y] in pixels from " + range(-kMaxPixels, kMaxPixels);
             step.from = glm::vec2(v["from"][0].get<float>(), v["from"][1].get<float>());
         }
         return "";
     }
     if (key == "press") {
-        if (!isPoint(v)) return "\"press\" needs [x, y]";
+        if (!isPoint(v)) return "\"press\" needs [x, y] in pixels from " + range(-kMaxPixels, kMaxPixels);
         step.kind = K::Press;
         step.from = glm::vec2(v[0].get<float>(), v[1].get<float>());
         return "";
@@ -183,6 +209,8 @@ std::variant<ScenarioScript, std::string> parseScenario(const std::string& text)
 }
 
 std::variant<ScenarioScript, std::string> loadScenario(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return "cannot read " + file.string() + ": it is a folder";
     std::ifstream in(file, std::ios::binary);
     if (!in) return "cannot read " + file.string();
     std::stringstream ss;

@@ -10,6 +10,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Runtime.h"
 #include "app/ScenarioScript.h"
+#include "app/StartChecks.h"
 
 namespace {
 void onSignal(int) { app::Runtime::requestStopFromSignal(); }
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     if (options.command == "analytics") {
         return app::runAnalyticsCommand(options.commandArgs, options.dataDir, std::cout, std::cerr);
     }
+
+    if (std::optional<int> bad = app::checkStartFiles(options, std::cerr)) return *bad;
 
     std::optional<app::ScenarioScript> script;
     if (!options.scriptFile.empty()) {

@@ -48,7 +48,7 @@ void AudioSource::Bind(TypeRegistry& registry) {
         .field("clip", &AudioSource::clip)
         .field("loop", &AudioSource::loop)
         .field("playOnEnable", &AudioSource::playOnEnable)
-        .field("volume", [](AudioSource& s, const FieldReader& r) { s.setVolume(static_cast<float>(r.number(1.0))); })
+        .field("volume", [](AudioSource& s, const FieldReader& r) { s.setVolume(r.floatNumber(1.0f)); })
         .operation("Play", &AudioSource::play)
         .operation("Stop", &AudioSource::stop);
 }

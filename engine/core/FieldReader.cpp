@@ -1,5 +1,8 @@
 #include "engine/core/FieldReader.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetDatabase.h"
@@ -32,6 +35,29 @@ double FieldReader::number(double fallback) const {
     if (m_value->is_boolean()) return m_value->get<bool>() ? 1.0 : 0.0;
     error("expected a number");
     return fallback;
+}
+
+float FieldReader::floatNumber(float fallback) const {
+    if (!m_value->is_number() && !m_value->is_boolean()) return static_cast<float>(number(fallback));
+    double v = number(fallback);
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+        error("expected a number within float range, got " + m_value->dump());
+        return fallback;
+    }
+    return static_cast<float>(v);
+}
+
+int FieldReader::integer(int fallback) const {
+    if (!m_value->is_number() && !m_value->is_boolean()) return static_cast<int>(number(fallback));
+    double v = number(fallback);
+    // Casting a double outside int's range is undefined; check before.
+    if (!std::isfinite(v) || v <= static_cast<double>(std::numeric_limits<int>::min()) - 1.0 ||
+        v >= static_cast<double>(std::numeric_limits<int>::max()) + 1.0) {
+        error("expected a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+              std::to_string(std::numeric_limits<int>::max()) + ", got " + m_value->dump());
+        return fallback;
+    }
+    return static_cast<int>(v);
 }
 
 bool FieldReader::boolean(bool fallback) const {
@@ -126,8 +152,8 @@ std::shared_ptr<DataAsset> FieldReader::asset() const {
 }
 
 void readField(const FieldReader& r, bool& out) { out = r.boolean(out); }
-void readField(const FieldReader& r, int& out) { out = static_cast<int>(r.number(out)); }
-void readField(const FieldReader& r, float& out) { out = static_cast<float>(r.number(out)); }
+void readField(const FieldReader& r, int& out) { out = r.integer(out); }
+void readField(const FieldReader& r, float& out) { out = r.floatNumber(out); }
 void readField(const FieldReader& r, double& out) { out = r.number(out); }
 void readField(const FieldReader& r, std::string& out) { out = r.string(out); }
 
@@ -139,7 +165,7 @@ void readVector(const FieldReader& r, V& out) {
         return;
     }
     for (int i = 0; i < N; ++i)
-        out[i] = static_cast<float>(r.at(static_cast<size_t>(i)).number(out[i]));
+        out[i] = r.at(static_cast<size_t>(i)).floatNumber(out[i]);
 }
 }  // namespace
 
@@ -179,10 +205,10 @@ void readField(const FieldReader& r, Color& out) {
         return;
     }
     if (r.isArray() && (r.size() == 3 || r.size() == 4)) {
-        out.r = static_cast<float>(r.at(0).number(out.r));
-        out.g = static_cast<float>(r.at(1).number(out.g));
-        out.b = static_cast<float>(r.at(2).number(out.b));
-        out.a = r.size() == 4 ? static_cast<float>(r.at(3).number(out.a)) : 1.0f;
+        out.r = r.at(0).floatNumber(out.r);
+        out.g = r.at(1).floatNumber(out.g);
+        out.b = r.at(2).floatNumber(out.b);
+        out.a = r.size() == 4 ? r.at(3).floatNumber(out.a) : 1.0f;
         return;
     }
     r.error("expected a colour [r, g, b] or [r, g, b, a]");

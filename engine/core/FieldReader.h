@@ -53,6 +53,10 @@ public:
 
     // Plain values (a wrong kind logs and gives the fallback)
     double number(double fallback = 0.0) const;
+    /// A number that fits a float (finite, at most about 3.4e38 in size); otherwise logs and gives the fallback.
+    float floatNumber(float fallback = 0.0f) const;
+    /// A whole number that fits an int; a fraction is cut, anything else logs and gives the fallback.
+    int integer(int fallback = 0) const;
     bool boolean(bool fallback = false) const;
     std::string string(std::string_view fallback = {}) const;
     size_t size() const;
@@ -134,8 +138,6 @@ namespace engine {
 /// Enumerations are written as their integer values.
 template <class E>
 requires std::is_enum_v<E>
-void readField(const FieldReader& r, E& out) {
-    out = static_cast<E>(static_cast<int>(r.number(static_cast<double>(static_cast<int>(out)))));
-}
+void readField(const FieldReader& r, E& out) { out = static_cast<E>(r.integer(static_cast<int>(out))); }
 
 }  // namespace engine

@@ -34,6 +34,7 @@ GameObject* TemplateInstantiator::instantiate(std::string_view path, GameObject*
         return nullptr;
     }
     ++m_world.m_suspendHooks;
+    startLimits(path);
     m_contexts.push_back(std::make_unique<InstantiationContext>(std::string(path)));
     GameObject* root = build((*objects)[0], parent, *m_contexts.back(), 0);
     applyFields();
@@ -52,6 +53,7 @@ std::vector<GameObject*> TemplateInstantiator::instantiateScene(std::string_view
     }
     m_world.setActiveScene(scene.id);
     ++m_world.m_suspendHooks;
+    startLimits(path);
     m_contexts.push_back(std::make_unique<InstantiationContext>(std::string(path)));
     for (const nlohmann::json& entry : *objects) {
         if (GameObject* o = build(entry, nullptr, *m_contexts.back(), 0)) roots.push_back(o);
@@ -69,17 +71,29 @@ GameObject* TemplateInstantiator::build(const nlohmann::json& entry, GameObject*
         Log::error(where + ": an object entry must be a JSON object");
         return nullptr;
     }
+    if (!withinLimits(where)) return nullptr;
     if (entry.contains("template")) return buildNested(entry, parent, context, depth);
 
-    std::string name = entry.value("name", std::string("GameObject"));
+    std::string name = "GameObject";
+    if (auto n = entry.find("name"); n != entry.end()) {
+        if (n->is_string()) {
+            name = n->get<std::string>();
+        } else {
+            Log::error(where + ": an object's \"name\" must be a text, got " + n->dump());
+        }
+    }
     GameObject* object = m_world.createObject(name, parent);
+    ++m_objectCount;
     where += " object " + name;
     if (auto id = entry.find("id"); id != entry.end() && id->is_string()) context.add(id->get<std::string>(), object);
     applyObjectValues(entry, *object, where);
 
     if (auto comps = entry.find("components"); comps != entry.end() && comps->is_array()) {
         for (const nlohmann::json& c : *comps) {
-            std::string typeName = c.is_object() ? c.value("type", std::string()) : std::string();
+            std::string typeName;
+            if (auto t = c.is_object() ? c.find("type") : c.end(); c.is_object() && t != c.end() && t->is_string()) {
+                typeName = t->get<std::string>();
+            }
             const TypeInfo* type = TypeRegistry::instance().find(typeName);
             if (!type || !type->makeComponent) {
                 Log::error(where + ": unknown component type \"" + typeName + "\"");
@@ -94,8 +108,10 @@ GameObject* TemplateInstantiator::build(const nlohmann::json& entry, GameObject*
         }
     }
     if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array()) {
+        ++m_hierarchyDepth;
         for (const nlohmann::json& k : *kids)
             build(k, object, context, depth);
+        --m_hierarchyDepth;
     }
     return object;
 }
@@ -137,8 +153,10 @@ GameObject* TemplateInstantiator::buildNested(const nlohmann::json& entry, GameO
         }
     }
     if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array()) {
+        ++m_hierarchyDepth;
         for (const nlohmann::json& k : *kids)
             build(k, root, outer, depth);
+        --m_hierarchyDepth;
     }
     return root;
 }
@@ -162,12 +180,32 @@ void TemplateInstantiator::applyObjectValues(const nlohmann::json& entry, GameOb
     if (auto s = entry.find("scale"); s != entry.end()) {
         glm::vec3 v = tr.localScale();
         if (s->is_number()) {
-            v = glm::vec3(s->get<float>());
+            v = glm::vec3(FieldReader(*s, nullptr, nullptr, where + " scale").floatNumber(1.0f));
         } else {
             readField(FieldReader(*s, nullptr, nullptr, where + " scale"), v);
         }
         tr.setLocalScale(v);
     }
+}
+
+void TemplateInstantiator::startLimits(std::string_view path) {
+    m_limitPath = std::string(path);
+    m_objectCount = 0;
+    m_hierarchyDepth = 0;
+    m_limitLogged = false;
+}
+
+bool TemplateInstantiator::withinLimits(const std::string& where) {
+    if (m_hierarchyDepth < kMaxHierarchyDepth && m_objectCount < kMaxObjects) return true;
+    if (!m_limitLogged) {
+        m_limitLogged = true;
+        Log::error(where + ": " + m_limitPath +
+                   (m_hierarchyDepth >= kMaxHierarchyDepth
+                        ? " nests objects more than " + std::to_string(kMaxHierarchyDepth) + " deep"
+                        : " builds more than " + std::to_string(kMaxObjects) + " objects") +
+                   "; the rest is left out");
+    }
+    return false;
 }
 
 void TemplateInstantiator::applyFields() {

@@ -35,6 +35,11 @@ struct TypeInfo;
 
 class TemplateInstantiator {
 public:
+    /// Children nested deeper than this are left out (with an error): damaged files would exhaust the stack.
+    static constexpr int kMaxHierarchyDepth = 64;
+    /// One template or scene builds at most this many objects; the rest is left out with an error.
+    static constexpr int kMaxObjects = 20000;
+
     explicit TemplateInstantiator(World& world) : m_world(world) {}
 
     /// One template with exactly one root object; nullptr (logged) when missing or broken.
@@ -54,6 +59,8 @@ private:
     GameObject* build(const nlohmann::json& entry, GameObject* parent, InstantiationContext& context, int depth);
     GameObject* buildNested(const nlohmann::json& entry, GameObject* parent, InstantiationContext& outer, int depth);
     void applyObjectValues(const nlohmann::json& entry, GameObject& object, const std::string& where);
+    void startLimits(std::string_view path);
+    bool withinLimits(const std::string& where);
     void applyFields();
     void activate(const std::vector<GameObject*>& roots);
 
@@ -61,6 +68,11 @@ private:
     std::vector<PendingFields> m_pending;
     std::vector<std::unique_ptr<InstantiationContext>> m_contexts;
     bool m_failed = false;
+    // The limits of the build in progress.
+    std::string m_limitPath;
+    int m_objectCount = 0;
+    int m_hierarchyDepth = 0;
+    bool m_limitLogged = false;
 };
 
 }  // namespace engine

@@ -8,7 +8,14 @@ namespace engine {
 
 class Time {
 public:
-    static constexpr float kPhysicsStep = 0.02f;  // seconds of game time per physics step
+    static constexpr float kPhysicsStep = 0.02f;    // seconds of game time per physics step
+    static constexpr float kMaxTimeScale = 100.0f;  // game seconds per real second at most
+
+    /// The time scale a wanted one becomes: NaN and negative values are 0, beyond the maximum is the maximum.
+    static constexpr float clampTimeScale(float scale) {
+        if (!(scale > 0.0f)) return 0.0f;
+        return scale > kMaxTimeScale ? kMaxTimeScale : scale;
+    }
 
     /// Seconds of game time this frame (or the physics step length inside a physics step).
     float deltaTime() const { return m_inPhysicsStep ? kPhysicsStep : m_deltaTime; }
@@ -25,8 +32,9 @@ public:
     bool inPhysicsStep() const { return m_inPhysicsStep; }
 
     float timeScale() const { return m_timeScale; }
-    /// 0 stops physics, game-time waits and game-time tweens; negative values count as 0.
-    void setTimeScale(float scale) { m_timeScale = scale < 0.0f ? 0.0f : scale; }
+    /// 0 stops physics, game-time waits and game-time tweens; negative values and NaN count as 0,
+    /// values above kMaxTimeScale as kMaxTimeScale.
+    void setTimeScale(float scale) { m_timeScale = clampTimeScale(scale); }
 
 private:
     friend class World;

@@ -72,9 +72,12 @@ void Trace::write(const TraceRecord& record) {
     TraceRecord::appendQuoted(line, record.kind());
     line += record.fields();
     line += "}\n";
-    if (s.file) {
-        std::fwrite(line.data(), 1, line.size(), s.file);
-        std::fflush(s.file);
+    if (s.file && (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0)) {
+        // A full disk: the trace ends here, said once (the file is closed first, so the log line
+        // does not come back here).
+        std::fclose(s.file);
+        s.file = nullptr;
+        Log::error("cannot write the trace file any more; it ends at frame " + std::to_string(s.frame));
     }
     if (s.listener) s.listener(record, line);
 }

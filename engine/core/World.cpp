@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <exception>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -586,6 +588,11 @@ System* World::systemOfType(const std::type_info& type, System* (*cast)(System*)
 }
 
 void World::runFrame(double realSeconds) {
+    // A NaN, negative or endless frame would spoil every clock from here on; it counts as none.
+    if (!std::isfinite(realSeconds) || realSeconds < 0.0 || realSeconds > kMaxFrameSeconds) {
+        Log::error("a frame of " + std::to_string(realSeconds) + " s counts as 0 s");
+        realSeconds = 0.0;
+    }
     Time& t = m_time;
     ++t.m_frameCount;
     t.m_unscaledDeltaTime = static_cast<float>(realSeconds);

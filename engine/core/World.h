@@ -108,8 +108,10 @@ public:
     std::uint32_t seedFromClock(std::uint32_t clockValue) const { return m_seedGiven ? m_givenSeed : clockValue; }
     RoutineScheduler& routines() { return m_routines; }
     DelayedCalls& delayedCalls() { return m_delayedCalls; }
-    /// Runs one frame that covers `realSeconds` of real time.
+    /// Runs one frame that covers `realSeconds` of real time (0 to kMaxFrameSeconds; anything else,
+    /// NaN included, is logged and counts as 0).
     void runFrame(double realSeconds);
+    static constexpr double kMaxFrameSeconds = 3600.0;
     /// Registers a subsystem for the frame phases; the World does not own it.
     void addSystem(System* system);
     void removeSystem(System* system);

@@ -1,10 +1,13 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
@@ -14,20 +17,41 @@
 
 namespace engine {
 
+namespace {
+
+// Bullet takes a NaN or an infinity without complaint and then spreads it through the whole world:
+// such an input is refused where it enters, with a line naming the object.
+bool finiteOrLogged(const Component& body, const char* what, const glm::vec4& v) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w)) return true;
+    Log::error("Rigidbody of " + body.gameObject().name() + ": " + what + " is not finite; ignored");
+    return false;
+}
+bool finiteOrLogged(const Component& body, const char* what, const glm::vec3& v) {
+    return finiteOrLogged(body, what, glm::vec4(v, 0.0f));
+}
+bool finiteOrLogged(const Component& body, const char* what, float v) {
+    return finiteOrLogged(body, what, glm::vec4(v, 0.0f, 0.0f, 0.0f));
+}
+
+}  // namespace
+
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::setMass(float kg) {
+    if (!finiteOrLogged(*this, "the mass", kg)) return;
     m_mass = std::max(kg, 1e-4f);
     if (m_physics) m_physics->updateMass(*this);
 }
 
 void Rigidbody::setDrag(float drag) {
+    if (!finiteOrLogged(*this, "the drag", drag)) return;
     m_drag = std::max(drag, 0.0f);
     if (m_physics) m_physics->applyDamping(*this);
 }
 
 void Rigidbody::setAngularDrag(float drag) {
+    if (!finiteOrLogged(*this, "the angular drag", drag)) return;
     m_angularDrag = std::max(drag, 0.0f);
     if (m_physics) m_physics->applyDamping(*this);
 }
@@ -50,6 +74,7 @@ void Rigidbody::setKinematic(bool on) {
 glm::vec3 Rigidbody::velocity() const { return m_body ? toGlm(m_body->getLinearVelocity()) : m_pendingVelocity; }
 
 void Rigidbody::setVelocity(const glm::vec3& v) {
+    if (!finiteOrLogged(*this, "the velocity", v)) return;
     if (!m_body) {
         m_pendingVelocity = v;
         return;
@@ -64,6 +89,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& w) {
+    if (!finiteOrLogged(*this, "the angular velocity", w)) return;
     if (!m_body) {
         m_pendingAngularVelocity = w;
         return;
@@ -75,6 +101,7 @@ void Rigidbody::setAngularVelocity(const glm::vec3& w) {
 }
 
 void Rigidbody::setMaxAngularVelocity(float radPerSecond) {
+    if (std::isnan(radPerSecond)) radPerSecond = 0.0f;  // infinity is no cap, NaN none either
     m_maxAngularVelocity = std::max(radPerSecond, 0.0f);
     if (m_physics) m_physics->capAngularSpeed(*this);
 }
@@ -83,17 +110,21 @@ glm::vec3 Rigidbody::position() const { return transform().position(); }
 glm::quat Rigidbody::rotation() const { return transform().rotation(); }
 
 void Rigidbody::setPosition(const glm::vec3& worldPosition) {
+    if (!finiteOrLogged(*this, "the position", worldPosition)) return;
     transform().setPosition(worldPosition);
     if (m_physics) m_physics->teleport(*this, transform().position(), transform().rotation());
 }
 
 void Rigidbody::setRotation(const glm::quat& worldRotation) {
+    if (!finiteOrLogged(*this, "the rotation",
+                        glm::vec4(worldRotation.x, worldRotation.y, worldRotation.z, worldRotation.w)))
+        return;
     transform().setRotation(worldRotation);
     if (m_physics) m_physics->teleport(*this, transform().position(), transform().rotation());
 }
 
 void Rigidbody::addForce(const glm::vec3& v, ForceMode mode) {
-    if (!m_body || m_kinematic) return;
+    if (!m_body || m_kinematic || !finiteOrLogged(*this, "the force", v)) return;
     btVector3 f = toBt(v);
     switch (mode) {
         case ForceMode::Force:
@@ -113,7 +144,7 @@ void Rigidbody::addForce(const glm::vec3& v, ForceMode mode) {
 }
 
 void Rigidbody::addTorque(const glm::vec3& v, ForceMode mode) {
-    if (!m_body || m_kinematic) return;
+    if (!m_body || m_kinematic || !finiteOrLogged(*this, "the torque", v)) return;
     btVector3 t = toBt(v);
     // Mass-independent modes need the inertia: torque = I × angular acceleration.
     auto inertiaTimes = [&](const btVector3& w) {

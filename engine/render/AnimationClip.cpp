@@ -44,9 +44,8 @@ void readKeys(const FieldReader& r, std::vector<AnimationKey>& out) {
             continue;
         }
         AnimationKey key;
-        key.time = static_cast<float>(k.at(0).number());
-        key.value = {static_cast<float>(k.at(1).number()), static_cast<float>(k.at(2).number()),
-                     static_cast<float>(k.at(3).number())};
+        key.time = k.at(0).floatNumber();
+        key.value = {k.at(1).floatNumber(), k.at(2).floatNumber(), k.at(3).floatNumber()};
         out.push_back(key);
     }
     std::stable_sort(out.begin(), out.end(),
@@ -82,7 +81,7 @@ void readField(const FieldReader& r, AnimationClip& out) {
     for (const auto* keys : {&out.position, &out.rotation, &out.scale}) {
         if (!keys->empty()) last = std::max(last, keys->back().time);
     }
-    out.length = r.has("length") ? static_cast<float>(r.member("length").number(last)) : last;
+    out.length = r.has("length") ? r.member("length").floatNumber(last) : last;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -53,8 +55,10 @@ std::optional<MeshData> makeBuiltin(std::string_view name) {
 bool readVec(const nlohmann::json& j, float* out, int n) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) return false;
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        const nlohmann::json& v = j[static_cast<size_t>(i)];
+        // A number beyond float's range would become infinity in every vertex it touches.
+        if (!v.is_number() || !(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())) return false;
+        out[i] = v.get<float>();
     }
     return true;
 }

@@ -16,13 +16,13 @@ void readField(const FieldReader& r, ParticleBurst& out) {
         r.error("expected a burst {\"time\": seconds, \"count\": n}");
         return;
     }
-    if (r.has("time")) out.time = static_cast<float>(r.member("time").number(out.time));
-    if (r.has("count")) out.count = static_cast<int>(r.member("count").number(out.count));
+    if (r.has("time")) out.time = r.member("time").floatNumber(out.time);
+    if (r.has("count")) out.count = r.member("count").integer(out.count);
 }
 
 void readField(const FieldReader& r, ParticleShape& out) {
     if (r.isNumber()) {
-        out = static_cast<ParticleShape>(static_cast<int>(r.number()));
+        out = static_cast<ParticleShape>(r.integer());
         return;
     }
     std::string s = r.string();
@@ -90,6 +90,8 @@ void ParticleSystem::onUpdate() {
 }
 
 void ParticleSystem::simulate(float seconds) {
+    // A NaN or infinite step would never reach the end of a looping run below.
+    if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
     // Age and move what flies.
     if (seconds > 0.0f) {
         const float fall = gravity * 9.81f * seconds;
@@ -107,6 +109,10 @@ void ParticleSystem::simulate(float seconds) {
         float from = m_time;
         float to = m_time + seconds;
         // Bursts and continuous emission up to the end of the run, then the next run or the end.
+        // A long step over a short looping run would go round once per run: after a few rounds
+        // only the remainder of the step is simulated (the particle cap is reached long before).
+        constexpr int kMaxRounds = 64;
+        int rounds = 0;
         for (;;) {
             float end = std::min(to, duration);
             while (m_nextBurst < bursts.size() && bursts[m_nextBurst].time <= end) {
@@ -115,8 +121,14 @@ void ParticleSystem::simulate(float seconds) {
             }
             if (rate > 0.0f && end > from) {
                 m_emitCarry += rate * (end - from);
-                int n = static_cast<int>(m_emitCarry);
-                m_emitCarry -= static_cast<float>(n);
+                // More than the cap at once is the cap (and keeps the cast to int defined).
+                int n = maxParticles;
+                if (m_emitCarry < static_cast<float>(maxParticles)) {
+                    n = static_cast<int>(m_emitCarry);
+                    m_emitCarry -= static_cast<float>(n);
+                } else {
+                    m_emitCarry = 0.0f;
+                }
                 spawn(n);
             }
             if (to < duration || duration <= 0.0f) {
@@ -131,6 +143,7 @@ void ParticleSystem::simulate(float seconds) {
             }
             from = 0.0f;
             to -= duration;
+            if (++rounds >= kMaxRounds) to = std::fmod(to, duration);
             m_nextBurst = 0;
         }
     }

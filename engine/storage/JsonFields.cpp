@@ -66,7 +66,9 @@ void JsonFields::visit(bool& value) {
 
 void JsonFields::visit(float& value) {
     if (m_reading) {
-        value = static_cast<float>(readNumber(m_node));
+        // A number beyond float's range would turn into infinity: it counts as missing, like any bad member.
+        double d = readNumber(m_node);
+        value = std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : 0.0f;
     } else {
         *m_out += TraceRecord::formatNumber(static_cast<double>(value));
         m_needComma = true;

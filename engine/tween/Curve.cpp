@@ -25,6 +25,8 @@ Curve Curve::linear(float t0, float v0, float t1, float v1) {
 
 float Curve::evaluate(float time) const {
     if (m_keys.empty()) return 0.0f;
+    // NaN fails both end checks below and would send the search past the last key.
+    if (std::isnan(time)) return m_keys.front().value;
     if (time <= m_keys.front().time) return m_keys.front().value;
     if (time >= m_keys.back().time) return m_keys.back().value;
     // The segment [k0, k1] with k0.time <= time < k1.time.
@@ -82,7 +84,13 @@ void readField(const FieldReader& r, Curve& out) {
                 if (text == "Infinity" || text == "inf") return std::numeric_limits<float>::infinity();
                 if (text == "-Infinity" || text == "-inf") return -std::numeric_limits<float>::infinity();
             }
-            return static_cast<float>(m.number());
+            double v = m.number();
+            // A number beyond float's range would become infinity and poison every segment it touches.
+            if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+                m.error("expected a finite number");
+                return 0.0f;
+            }
+            return static_cast<float>(v);
         };
         keys.push_back({num("time"), num("value"), num("inTangent"), num("outTangent")});
     }

@@ -51,7 +51,8 @@ float inOutPow(float t, int p) {
 }  // namespace
 
 float evaluateEase(Ease ease, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
+    // std::clamp lets NaN through; a NaN progress counts as the start.
+    t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
         case Ease::Linear:
             return t;

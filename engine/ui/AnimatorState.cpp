@@ -29,7 +29,7 @@ glm::vec4 readValue(const FieldReader& r, AnimatedProperty property) {
     if (property == AnimatedProperty::Scale) v = {1.0f, 1.0f, 1.0f, 0.0f};
     if (property == AnimatedProperty::Color) v = {1.0f, 1.0f, 1.0f, 1.0f};
     if (r.isNumber() || r.isBool()) {
-        float n = static_cast<float>(r.number());
+        float n = r.floatNumber();
         switch (property) {
             case AnimatedProperty::Scale:
                 return {n, n, 1.0f, 0.0f};
@@ -49,7 +49,7 @@ glm::vec4 readValue(const FieldReader& r, AnimatedProperty property) {
         return v;
     }
     for (size_t i = 0; i < std::min<size_t>(4, r.size()); ++i)
-        v[static_cast<int>(i)] = static_cast<float>(r.at(i).number());
+        v[static_cast<int>(i)] = r.at(i).floatNumber();
     return v;
 }
 
@@ -69,7 +69,7 @@ void readTrack(const FieldReader& r, AnimatorTrack& out) {
             key.error("a key is [time, value]");
             continue;
         }
-        out.keys.push_back({static_cast<float>(key.at(0).number()), readValue(key.at(1), out.property)});
+        out.keys.push_back({key.at(0).floatNumber(), readValue(key.at(1), out.property)});
     }
     std::stable_sort(out.keys.begin(), out.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
 }
@@ -143,10 +143,10 @@ void readField(const FieldReader& r, AnimatorState& out) {
         return;
     }
     out.name = r.member("name").string();
-    if (r.has("length")) out.length = static_cast<float>(r.member("length").number(1.0));
+    if (r.has("length")) out.length = r.member("length").floatNumber(1.0f);
     if (r.has("loop")) out.loop = r.member("loop").boolean();
-    if (r.has("layer")) out.layer = static_cast<int>(r.member("layer").number());
-    if (r.has("speed")) out.speed = static_cast<float>(r.member("speed").number(1.0));
+    if (r.has("layer")) out.layer = r.member("layer").integer();
+    if (r.has("speed")) out.speed = r.member("speed").floatNumber(1.0f);
     if (out.length < 0.0f) out.length = 0.0f;
     FieldReader tracks = r.member("tracks");
     for (size_t i = 0; i < tracks.size(); ++i) {
@@ -157,7 +157,7 @@ void readField(const FieldReader& r, AnimatorState& out) {
     FieldReader events = r.member("events");
     for (size_t i = 0; i < events.size(); ++i) {
         FieldReader e = events.at(i);
-        out.events.push_back({static_cast<float>(e.member("time").number()), e.member("operation").string()});
+        out.events.push_back({e.member("time").floatNumber(), e.member("operation").string()});
     }
     std::stable_sort(out.events.begin(), out.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
 }

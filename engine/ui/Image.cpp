@@ -140,7 +140,7 @@ void Image::Bind(TypeRegistry& registry) {
         .field("fillClockwise", &Image::fillClockwise)
         .field("preserveAspect", &Image::preserveAspect)
         .field("fillAmount",
-               [](Image& i, const FieldReader& r) { i.setFillAmount(static_cast<float>(r.number(1.0))); });
+               [](Image& i, const FieldReader& r) { i.setFillAmount(r.floatNumber(1.0f)); });
 }
 
 void readSpriteName(const FieldReader& r, std::string& out) {

@@ -12,7 +12,7 @@ namespace engine {
 template <class E>
 void readNamed(const FieldReader& r, E& out, std::initializer_list<std::pair<const char*, E>> names) {
     if (r.isNumber()) {
-        out = static_cast<E>(static_cast<int>(r.number()));
+        out = static_cast<E>(r.integer());
         return;
     }
     std::string name = r.string();

@@ -1,5 +1,8 @@
 #include "game/gameplay/Ball.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetDatabase.h"
@@ -36,7 +39,8 @@ std::optional<Ball::Look> Ball::LookOf(engine::AssetDatabase& assets, const engi
     }
     const nlohmann::json& root = (*doc)["objects"][0];
     Look look;
-    if (auto s = root.find("scale"); s != root.end() && s->is_array() && s->size() == 3 && (*s)[1].is_number())
+    if (auto s = root.find("scale"); s != root.end() && s->is_array() && s->size() == 3 && (*s)[1].is_number() &&
+                                     std::fabs((*s)[1].get<double>()) <= std::numeric_limits<float>::max())
         look.scale = (*s)[1].get<float>();
     const nlohmann::json* mesh = findMeshField(root);
     if (!mesh) {

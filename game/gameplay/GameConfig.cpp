@@ -1,6 +1,8 @@
 #include "game/gameplay/GameConfig.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -24,8 +26,12 @@ int templateValue(std::string_view path, engine::AssetDatabase& assets, int dept
     auto number = [](const nlohmann::json& fields) -> std::optional<int> {
         if (!fields.is_object()) return std::nullopt;
         auto it = fields.find("_index");
-        if (it == fields.end() || !it->is_number()) return std::nullopt;
-        return it->get<int>();
+        // Only a whole number in int's range is an index (the cast of anything else is undefined).
+        if (it == fields.end() || !it->is_number_integer() || it->get<std::int64_t>() < INT32_MIN ||
+            it->get<std::int64_t>() > INT32_MAX) {
+            return std::nullopt;
+        }
+        return static_cast<int>(it->get<std::int64_t>());
     };
     if (auto o = root.find("overrides"); o != root.end() && o->is_object() && o->contains("Numbes")) {
         if (auto v = number((*o)["Numbes"])) return *v;

@@ -1,5 +1,6 @@
 #include "game/gameplay/GamePlay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -196,7 +197,11 @@ engine::Routine GamePlay::LoadLevel() {
     co_await engine::nextFrame();
 }
 
-int GamePlay::ThemeIndexOf(int level) { return (level - 1) / 5 - ((level - 1) / 15) * 3; }
+int GamePlay::ThemeIndexOf(int level) {
+    // Levels outside the counter's range (a damaged choice) take the theme of the nearest one.
+    level = std::clamp(level, 1, User::kMaxLevelNum);
+    return (level - 1) / 5 - ((level - 1) / 15) * 3;
+}
 
 bool GamePlay::ResetTheme() {
     int index = ThemeIndexOf(CurrentLevel);

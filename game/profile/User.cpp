@@ -1,5 +1,9 @@
 #include "game/profile/User.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "game/GameFramework/AttrStore.h"
 #include "game/profile/AttrName.h"
 
@@ -42,10 +46,19 @@ void User::Init() {
     LevelPlayNew.Init();
     LevelFailNew.Init();
     CarSkin.Init();
-    SetLevelNum(attr_store::getInt(AttrName::LevelNum, 1));
+    int stored = attr_store::getInt(AttrName::LevelNum, 1);
+    if (stored < 1 || stored > kMaxLevelNum) {
+        int kept = std::clamp(stored, 1, kMaxLevelNum);
+        engine::Log::error("stored LevelNum " + std::to_string(stored) + " is outside 1.." +
+                           std::to_string(kMaxLevelNum) + "; level " + std::to_string(kept) + " is played");
+        stored = kept;
+    }
+    SetLevelNum(stored);
 }
 
 void User::SetLevelNum(int value) {
-    levelNum = value;
+    // A win at the last level keeps it: the counter never runs past what int arithmetic can hold.
+    levelNum = std::clamp(value, 1, kMaxLevelNum);
+    value = levelNum;
     attr_store::setInt(AttrName::LevelNum, value);
 }

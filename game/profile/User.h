@@ -14,9 +14,12 @@ public:
     /// Reloads every value from the store (writing each back), then LevelNum (fallback 1).
     void Init();
 
-    /// The level counter: the level played at launch, raised after each won level.
+    /// The highest level counter kept: a win there stays there, a stored value above it is damage.
+    static constexpr int kMaxLevelNum = 1000000;
+
+    /// The level counter: the level played at launch, raised after each won level; 1..kMaxLevelNum.
     int LevelNum() const { return levelNum; }
-    /// Keeps `value` and writes "LevelNum" at once; raises no event.
+    /// Keeps `value` (clamped to 1..kMaxLevelNum) and writes "LevelNum" at once; raises no event.
     void SetLevelNum(int value);
 
     IntAttrValue Keys;

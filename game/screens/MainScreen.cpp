@@ -40,14 +40,18 @@ void MainScreen::RefreshLevelList() {
         if (child->parent() == &list->transform()) child->gameObject().setActive(false);
     }
     TransformExtension::DestroyChildren(list->transform());
-    int last = GGame::Game::User().LevelNum() + ExtraLevels;
-    int columns = Columns > 0 ? Columns : 1;
-    for (int lv = 1; lv <= last; ++lv) {
+    const int reached = GGame::Game::User().LevelNum();
+    const int columns = std::clamp(Columns, 1, kMaxColumns);
+    const int last = reached + std::clamp(ExtraLevels, 0, kMaxExtraLevels);
+    // A window of levels around the profile's: a far level must not build a cell for every level before it.
+    // The window starts at a row's first cell, so cells keep their column.
+    const int first = (std::max(0, reached - 1 - kLevelsBefore) / columns) * columns + 1;
+    for (int lv = first; lv <= last; ++lv) {
         engine::GameObject* cell = world().instantiate(LevelItemTemplate, list);
         if (!cell) return;
         cell->setName(std::to_string(lv));
         if (auto* rect = cell->getComponent<engine::RectTransform>()) {
-            int i = lv - 1;
+            int i = lv - first;
             float x = (static_cast<float>(i % columns) - static_cast<float>(columns - 1) / 2.0f) * CellSize;
             const int row = i / columns;
             float y = -static_cast<float>(row) * CellSize - CellSize / 2.0f;
@@ -56,8 +60,8 @@ void MainScreen::RefreshLevelList() {
         if (auto* item = cell->getComponent<LevelItem>()) item->Reset(lv);
     }
     // The list opens at the row of the level to play next, two rows below the top when it can.
-    m_rows = (last + columns - 1) / columns;
-    int currentRow = (GGame::Game::User().LevelNum() - 1) / columns;
+    m_rows = (last - first + columns) / columns;
+    int currentRow = (reached - first) / columns;
     setScroll(static_cast<float>(currentRow - 2) * CellSize);
 }
 

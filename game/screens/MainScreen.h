@@ -1,6 +1,7 @@
 #pragma once
-// The hall: the list of levels (a cell per level from 1 to a little past the profile's level) and
-// the settings button. A tapped cell of a level already reached starts that level.
+// The hall: the list of levels (a cell per level from up to kLevelsBefore levels before the
+// profile's level to a little past it) and the settings button. A tapped cell of a level already reached starts that
+// level.
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/ObjectRef.h"
@@ -9,6 +10,10 @@
 
 class MainScreen : public UIScreen, public engine::PointerHandler {
 public:
+    static constexpr int kLevelsBefore = 120;    // cells at most before the profile's level
+    static constexpr int kMaxExtraLevels = 100;  // ExtraLevels beyond this count as this
+    static constexpr int kMaxColumns = 20;       // Columns beyond this count as this
+
     /// Registers the type with its template fields and named operations (the folder's
     /// registration call collects these).
     static void Bind(engine::TypeRegistry& registry);

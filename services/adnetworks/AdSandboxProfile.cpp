@@ -33,8 +33,11 @@ bool readRule(const nlohmann::json& j, AdUnitRule& rule, std::string& error, con
                 return false;
             }
         } else if (key == "latency_ms" || key == "show_seconds") {
-            if (!value.is_number() || value.get<double>() < 0.0) {
-                error = where + ": \"" + key + "\" must be a number, 0 or more";
+            // An hour is far beyond any ad; a larger number is a mistake that would hang the run.
+            const double most = key == "latency_ms" ? 3600000.0 : 3600.0;
+            if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() <= most)) {
+                error = where + ": \"" + key + "\" must be a number from 0 to " +
+                        (key == "latency_ms" ? std::string("3600000") : std::string("3600"));
                 return false;
             }
             if (key == "latency_ms")

@@ -29,11 +29,28 @@ std::unique_ptr<AnalyticsEventStore> AnalyticsEventStore::open(const std::filesy
     std::filesystem::create_directories(dataDir, ec);
     if (store->openFile(false)) return store;
 
+    // Only a file that SQLite calls damaged is set aside: a full disk, a read-only folder or a lock
+    // held by another process leave a healthy file where it is.
+    auto keepInMemory = [&](const std::string& why) {
+        engine::Log::error("analytics event store: " + why +
+                           "; the file is left as it is and events are kept in memory only");
+        store->closeFile();
+        store->m_path.clear();
+        store->m_memoryOnly = true;
+        return std::move(store);
+    };
+    if (!store->m_corrupt) return keepInMemory("cannot open " + store->m_path.string() + " (" + store->m_failure + ")");
     std::filesystem::path aside = store->m_path;
     aside += ".corrupt-" + engine::utcStamp();
-    engine::Log::error("analytics event store: " + store->m_path.string() + " cannot be used (" + store->m_failure +
-                       "); moved aside to " + aside.filename().string() + " and starting a fresh one");
+    store->closeFile();
     std::filesystem::rename(store->m_path, aside, ec);
+    if (ec) {
+        return keepInMemory(store->m_path.string() + " is damaged (" + store->m_failure +
+                            ") and could not be moved aside to " + aside.filename().string() + " (" + ec.message() +
+                            ")");
+    }
+    engine::Log::error("analytics event store: " + store->m_path.string() + " is damaged (" + store->m_failure +
+                       "); moved aside to " + aside.filename().string() + " and starting a fresh one");
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::filesystem::path side = store->m_path;
         side += suffix;
@@ -75,11 +92,20 @@ AnalyticsEventStore::~AnalyticsEventStore() {
     if (m_db) sqlite3_close(m_db);
 }
 
+void AnalyticsEventStore::closeFile() {
+    if (m_db) sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+void AnalyticsEventStore::noteFailure(const std::string& message) {
+    m_failure = message;
+    int code = m_db ? (sqlite3_errcode(m_db) & 0xff) : SQLITE_NOMEM;
+    m_corrupt = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 bool AnalyticsEventStore::openFile(bool readOnly) {
-    if (m_db) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
+    closeFile();
+    m_corrupt = false;
     // A reader opens read-write when it may, so that the log of a killed writer is recovered.
     int flags = readOnly ? SQLITE_OPEN_READWRITE : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(m_path.string().c_str(), &m_db, flags, nullptr);
@@ -89,34 +115,49 @@ bool AnalyticsEventStore::openFile(bool readOnly) {
         rc = sqlite3_open_v2(m_path.string().c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
     }
     if (rc != SQLITE_OK) {
-        m_failure = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        noteFailure(m_db ? sqlite3_errmsg(m_db) : "out of memory");
+        closeFile();
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     if (readOnly) {
         Statement check(m_db, "SELECT count(*) FROM events");
         if (!check.ok()) {
-            m_failure = sqlite3_errmsg(m_db);
+            noteFailure(sqlite3_errmsg(m_db));
             return false;
         }
         return true;
     }
     // WAL with FULL sync: each committed batch is on disk when append returns.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") || !exec(kCreateTable)) return false;
-    Statement check(m_db, "SELECT session, seq, game_time, kind, fields FROM events LIMIT 1");
-    if (!check.ok()) {
-        m_failure = sqlite3_errmsg(m_db);
+    {
+        Statement check(m_db, "SELECT session, seq, game_time, kind, fields FROM events LIMIT 1");
+        if (!check.ok()) {
+            noteFailure(sqlite3_errmsg(m_db));
+            return false;
+        }
+    }
+    // A damaged page would otherwise fail every write of the run while the file looks fine.
+    Statement integrity(m_db, "PRAGMA quick_check(1)");
+    if (!integrity.ok()) {
+        noteFailure(sqlite3_errmsg(m_db));
         return false;
     }
-    return true;
+    int step = sqlite3_step(integrity.get());
+    if (step == SQLITE_ROW && integrity.text(0) == "ok") return true;
+    if (step == SQLITE_ROW) {
+        m_failure = "the integrity check says: " + integrity.text(0);
+        m_corrupt = true;
+    } else {
+        noteFailure(sqlite3_errmsg(m_db));
+    }
+    return false;
 }
 
 bool AnalyticsEventStore::exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        m_failure = message ? message : sqlite3_errmsg(m_db);
+        noteFailure(message ? message : sqlite3_errmsg(m_db));
         sqlite3_free(message);
         return false;
     }
@@ -155,7 +196,11 @@ bool AnalyticsEventStore::writeBatch(const std::vector<Event>& events) {
         ok = put(events[i]);
     if (!ok) m_failure = sqlite3_errmsg(m_db);
     if (!ok || !exec("COMMIT")) {
+        // The first error is the one to report: a failed insert may already have ended the
+        // transaction, and the rollback's own complaint ("no transaction is active") says nothing.
+        const std::string first = m_failure;
         exec("ROLLBACK");
+        m_failure = first;
         return false;
     }
     m_retry.clear();

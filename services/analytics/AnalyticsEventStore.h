@@ -2,8 +2,9 @@
 // The analytics service's local event store: every event in the order it was sent, in the SQLite
 // file <data folder>/analytics.sqlite. Events are appended in small batches, one committed,
 // durable transaction each (synchronous=FULL), so an event that reached the file survives a
-// killed process. A file that cannot be used is moved aside and a fresh one is started; a folder
-// that cannot hold a database leaves a store in memory only (logged).
+// killed process. A damaged file (SQLite says so, or its integrity check fails) is moved aside and
+// a fresh one is started; any other failure (a full disk, a read-only folder, a lock held too long,
+// a folder that cannot hold a database) leaves the file as it is and a store in memory only (logged).
 
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +51,9 @@ public:
 private:
     AnalyticsEventStore() = default;
     bool openFile(bool readOnly);
+    void closeFile();
+    /// Keeps `message` as the failure and whether SQLite's last error says the file is damaged.
+    void noteFailure(const std::string& message);
     bool exec(const char* sql);
     bool writeBatch(const std::vector<Event>& events);
 
@@ -59,6 +63,7 @@ private:
     std::vector<Event> m_inMemory;  // everything, when there is no file
     bool m_memoryOnly = false;
     std::string m_failure;
+    bool m_corrupt = false;  // the last failure says the file is damaged (not busy, full or read-only)
 };
 
 }  // namespace services

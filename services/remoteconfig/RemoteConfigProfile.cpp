@@ -38,8 +38,9 @@ std::optional<RemoteConfigProfile> RemoteConfigProfile::parse(std::string_view t
     for (const char* key : {"latency_ms", "throttle_ms"}) {
         auto it = j.find(key);
         if (it == j.end()) continue;
-        if (!it->is_number() || it->get<double>() < 0) {
-            error = std::string("\"") + key + "\" must be a number of milliseconds, 0 or more";
+        // A day is far beyond any fetch or throttle; a larger number is a mistake that would hang the run.
+        if (!it->is_number() || !(it->get<double>() >= 0 && it->get<double>() <= 86400000.0)) {
+            error = std::string("\"") + key + "\" must be a number of milliseconds from 0 to 86400000";
             return std::nullopt;
         }
         double seconds = it->get<double>() / 1000.0;

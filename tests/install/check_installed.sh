@@ -76,11 +76,11 @@ grep -q "under $prefix/share/twofold/assets: 0 problems" check.out || fail "--ch
 mv "$prefix/share/twofold/assets/Scene/Launch.json" "$scratch/Launch.json"
 run --frames 5 --trace gone.jsonl >gone.out 2>&1 || true
 mv "$scratch/Launch.json" "$prefix/share/twofold/assets/Scene/Launch.json"
-grep -q 'scene not loaded: Launch' gone.jsonl || fail "the run did not read the installed content"
+grep -q "no scene of that name in $prefix/share/twofold/assets" gone.out || fail "the run did not read the installed content"
 
 # --assets still wins over the installed content.
 run --frames 5 --assets "$scratch/nowhere" --trace other.jsonl >other.out 2>&1 || true
-grep -q 'scene not loaded: Launch' other.jsonl || fail "--assets was not used"
+grep -q -- "--assets $scratch/nowhere: no such folder" other.out || fail "--assets was not used"
 
 # The installed validator plays a level with the installed content.
 code=0

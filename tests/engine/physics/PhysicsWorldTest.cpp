@@ -2,6 +2,10 @@
 // kinematic switching, forces, queries and templates.
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/LogCapture.h"
 
 using engine::ForceMode;
 using engine::GameObject;
@@ -637,4 +642,51 @@ TEST(PhysicsWorld, StaticColliderFollowsEveryMoveOfItsParents) {
     stand->transform().setLocalScale({1, 2, 1});  // everything under the stand twice as far down and tall
     s.steps(100);
     EXPECT_NEAR(ball->transform().position().y, -4.5f, 0.02f);  // the box's top from -3 to -5
+}
+
+TEST(PhysicsWorld, NonFiniteInputsToABodyAreRefusedAndTheWorldStaysFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    using Poke = std::function<void(Rigidbody&)>;
+    const std::pair<const char*, Poke> cases[] = {
+        {"the velocity",
+         [&](Rigidbody& b) {
+             b.setVelocity({nan, 0, 0});
+         }},
+        {"the angular velocity",
+         [&](Rigidbody& b) {
+             b.setAngularVelocity({0, inf, 0});
+         }},
+        {"the force",
+         [&](Rigidbody& b) {
+             b.addForce({0, 0, -inf}, engine::ForceMode::Impulse);
+         }},
+        {"the torque",
+         [&](Rigidbody& b) {
+             b.addTorque({nan, nan, nan}, engine::ForceMode::VelocityChange);
+         }},
+        {"the position",
+         [&](Rigidbody& b) {
+             b.setPosition({0, nan, 0});
+         }},
+        {"the rotation", [&](Rigidbody& b) { b.setRotation(glm::quat(nan, 0, 0, 0)); }},
+        {"the mass", [&](Rigidbody& b) { b.setMass(nan); }},
+        {"the drag", [&](Rigidbody& b) { b.setDrag(inf); }},
+    };
+    for (const auto& [what, poke] : cases) {
+        PhysicsTestScene s;
+        floorBox(s);
+        Rigidbody* ball = s.ball({0, 3, 0}, 0.5f);
+        Rigidbody* other = s.ball({3, 3, 0}, 0.5f, 1.0f, "Other");
+        s.steps(1);
+        testing_support::LogCapture log;
+        poke(*ball);
+        EXPECT_TRUE(log.contains(std::string("Rigidbody of Ball: ") + what + " is not finite; ignored")) << what;
+        s.steps(150);
+        for (Rigidbody* b : {ball, other}) {
+            glm::vec3 p = b->transform().position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << what;
+            EXPECT_NEAR(p.y, 0.5f, 0.01f) << what << ": it still falls and rests on the floor";
+        }
+    }
 }

@@ -1,6 +1,9 @@
 // Particle effects simulated headless: bursts, continuous emission, lifetimes, the stopped
 // notice, and the per-renderer material the colour setter needs.
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -143,3 +146,33 @@ TEST(Drawable, ARenderersOwnMaterialLeavesTheSharedOneAlone) {
 }
 
 }  // namespace
+
+TEST(ParticleSystem, AnyStepEndsWithinTheFrame) {
+    // Steps that once went round a short looping run for ever (NaN, infinity) or a billion times.
+    struct Case {
+        float step;
+        float duration;
+        float rate;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {
+             Case{std::numeric_limits<float>::quiet_NaN(), 1.0f, 10.0f}, Case{inf, 1.0f, 10.0f},
+             Case{-inf, 1.0f, 10.0f}, Case{1e6f, 1e-6f, 10.0f}, Case{1e30f, 0.5f, 10.0f},
+             Case{0.1f, 1.0f, 1e38f},  // more particles at once than an int holds
+         }) {
+        Fixture f;
+        f.ps->playOnEnable = false;
+        f.ps->looping = true;
+        f.ps->duration = c.duration;
+        f.ps->rate = c.rate;
+        f.ps->bursts = {{0.0f, 3}};
+        f.ps->play();
+        f.ps->simulate(c.step);
+        EXPECT_TRUE(std::isfinite(f.ps->time())) << c.step;
+        EXPECT_LE(f.ps->time(), c.duration) << c.step;
+        EXPECT_LE(f.ps->particleCount(), f.ps->maxParticles) << c.step;
+        EXPECT_TRUE(f.ps->isPlaying()) << c.step;
+        f.ps->simulate(0.1f);  // and it goes on as before
+        EXPECT_TRUE(std::isfinite(f.ps->time())) << c.step;
+    }
+}

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -81,3 +82,22 @@ TEST(PrefsCommand, BadArgumentsChangeNothing) {
 }
 
 }  // namespace
+
+TEST(PrefsCommandDamage, ADumpOfADamagedStoreSaysSoAndFails) {
+    TempDir dir;
+    EXPECT_EQ(prefs(dir, {"set", "Coins", "int", "5"}).code, 0);
+    {
+        std::ofstream(dir.path() / engine::PreferenceStore::kFileName, std::ios::trunc)
+            << "not a database at all, only text that fills the first page of the file";
+    }
+    // Once a silent empty dump with exit 0.
+    CommandRun dump = prefs(dir, {"dump"});
+    EXPECT_EQ(dump.code, 3);
+    EXPECT_EQ(dump.out, "");
+    EXPECT_EQ(dump.err.rfind("twofold prefs: preference store: ", 0), 0u) << dump.err;
+    EXPECT_NE(dump.err.find("moved it to"), std::string::npos) << dump.err;
+    // The fresh store that took its place dumps as empty, with nothing to complain of.
+    CommandRun again = prefs(dir, {"dump"});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+}

@@ -1,6 +1,9 @@
 // Keyframed curves: Hermite values worked out by hand, clamping outside the keys, loading from a
 // tuning asset, and use as a tween's ease.
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -146,4 +149,30 @@ TEST(Curve, AnEmptyCurveDoesNotReplaceTheEase) {
     EXPECT_TRUE(log.contains("a curve without keys cannot be an ease"));
     ctx.frames(5);
     EXPECT_NEAR(ball->transform().position().x, 0.5f, 1e-5f);
+}
+
+TEST(Curve, ANonFiniteTimeGivesAnEndValueNeverAReadPastTheKeys) {
+    const float inf = std::numeric_limits<float>::infinity();
+    Curve c({{0, 1, 0, 0}, {0.5f, 3, 0, 0}, {1, 2, 0, 0}});
+    struct Case {
+        float time;
+        float value;
+    };
+    for (const Case& k : {Case{std::numeric_limits<float>::quiet_NaN(), 1.0f}, Case{inf, 2.0f}, Case{-inf, 1.0f},
+                          Case{std::numeric_limits<float>::max(), 2.0f}}) {
+        EXPECT_FLOAT_EQ(c.evaluate(k.time), k.value) << k.time;
+    }
+}
+
+TEST(Curve, KeyNumbersBeyondFloatRangeAreLoggedAndReadAsZero) {
+    testing_support::LogCapture log;
+    auto j = nlohmann::json::parse(R"([{"time":0,"value":1e39},{"time":1e300,"value":2,"inTangent":-1e39}])");
+    Curve c;
+    engine::readField(engine::FieldReader(j, nullptr, nullptr, "Tuning.curve"), c);
+    ASSERT_EQ(c.keys().size(), 2u);
+    EXPECT_EQ(c.keys()[0].value, 0.0f);
+    EXPECT_EQ(c.keys()[1].time, 0.0f);
+    EXPECT_EQ(c.keys()[1].inTangent, 0.0f);
+    EXPECT_EQ(log.count("expected a finite number"), 3);
+    EXPECT_TRUE(std::isfinite(c.evaluate(0.5f)));
 }

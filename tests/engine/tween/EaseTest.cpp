@@ -1,5 +1,7 @@
 // Eases by name: their ends, their mid-points and quarter points against hand-computed values.
 
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -69,6 +71,13 @@ TEST(Ease, EveryEaseStartsAtZeroEndsAtOneAndPassesItsHandComputedPoints) {
 TEST(Ease, ProgressOutsideZeroToOneIsClamped) {
     EXPECT_FLOAT_EQ(engine::evaluateEase(Ease::OutBack, -0.5f), 0.0f);
     EXPECT_FLOAT_EQ(engine::evaluateEase(Ease::InQuad, 2.0f), 1.0f);
+    // Non-finite progress: NaN is the start, infinities are the ends, for every ease.
+    for (int i = 0; i < engine::kEaseCount; ++i) {
+        Ease e = static_cast<Ease>(i);
+        EXPECT_FLOAT_EQ(engine::evaluateEase(e, std::numeric_limits<float>::quiet_NaN()), 0.0f) << i;
+        EXPECT_FLOAT_EQ(engine::evaluateEase(e, std::numeric_limits<float>::infinity()), 1.0f) << i;
+        EXPECT_FLOAT_EQ(engine::evaluateEase(e, -std::numeric_limits<float>::infinity()), 0.0f) << i;
+    }
 }
 
 TEST(Ease, NamesParseBackToTheirEase) {

@@ -167,6 +167,31 @@ TEST(Screens, SettingsSwitchSoundAndVibrationStoreThemAndReport) {
     EXPECT_EQ(w.world().time().timeScale(), 1.0f);
 }
 
+TEST(Screens, AFarLevelShowsAWindowOfLevelsAroundIt) {
+    // A stored 2,147,483,647 is kept as the last level; the hall builds the rows before it, not a
+    // cell for every level from 1.
+    ControllerWorld w(2147483647);
+    EXPECT_EQ(GGame::Game::User().LevelNum(), User::kMaxLevelNum);
+    w.play().EnterHallState();
+    MainScreen& hall = *ui().MainScreen;
+    engine::GameObject* levels = hall.Levels.get();
+    const int last = User::kMaxLevelNum + hall.ExtraLevels;
+    const int first = (User::kMaxLevelNum - 1 - MainScreen::kLevelsBefore) / hall.Columns * hall.Columns + 1;
+    EXPECT_EQ(levels->transform().children().size(), static_cast<size_t>(last - first + 1));
+    EXPECT_EQ(child(levels, std::to_string(first - 1)), nullptr);
+    ASSERT_NE(child(levels, std::to_string(first)), nullptr);
+    ASSERT_NE(child(levels, std::to_string(last)), nullptr);
+    // The row of the level to play is in view, and it plays.
+    engine::GameObject* current = child(levels, std::to_string(User::kMaxLevelNum));
+    ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(current->activeSelf());
+    EXPECT_TRUE(current->getComponent<LevelItem>()->NewStatus->activeSelf());
+    current->getComponent<LevelItem>()->OnClick();
+    EXPECT_EQ(w.play().gameState, GameState::Gaming);
+    EXPECT_EQ(w.play().CurrentLevel, User::kMaxLevelNum);
+    w.frames(2);
+}
+
 TEST(Screens, ALongHallListOpensAtTheCurrentRowAndScrollsByDragging) {
     ControllerWorld w(30);
     w.play().EnterHallState();

@@ -6,6 +6,7 @@
 #include "game/profile/AttrName.h"
 #include "game/profile/Game.h"
 #include "game/profile/User.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 class UserTest : public ::testing::Test {
@@ -91,4 +92,29 @@ TEST(AttrName, ConstantsEqualTheirNames) {
     EXPECT_STREQ(AttrName::UserName, "UserName");
     EXPECT_STREQ(AttrName::OfflineLevel, "OfflineLevel");
     EXPECT_STREQ(AttrName::IsNeedTutorials, "IsNeedTutorials");
+}
+
+TEST_F(UserTest, LevelNumStaysWithinOneToItsMaximum) {
+    struct Case {
+        int stored;
+        int kept;
+        bool logged;
+    };
+    for (const Case& c :
+         {Case{2147483647, User::kMaxLevelNum, true}, Case{2000000, User::kMaxLevelNum, true}, Case{0, 1, true},
+          Case{-2147483647 - 1, 1, true}, Case{User::kMaxLevelNum, User::kMaxLevelNum, false}, Case{42, 42, false}}) {
+        testing_support::LogCapture log;
+        store->setInt("LevelNum", c.stored);
+        User user;
+        EXPECT_EQ(user.LevelNum(), c.kept) << c.stored;
+        EXPECT_EQ(store->getInt("LevelNum", 0), c.kept) << c.stored;
+        EXPECT_EQ(log.contains("stored LevelNum " + std::to_string(c.stored) + " is outside 1..1000000"), c.logged)
+            << c.stored;
+    }
+    // A win at the last level keeps it.
+    User user;
+    user.SetLevelNum(User::kMaxLevelNum);
+    user.SetLevelNum(user.LevelNum() + 1);
+    EXPECT_EQ(user.LevelNum(), User::kMaxLevelNum);
+    EXPECT_EQ(store->getInt("LevelNum", 0), User::kMaxLevelNum);
 }

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "services/analytics/AnalyticsEventStore.h"
 #include "tests/support/LogCapture.h"
@@ -74,5 +77,63 @@ TEST(AnalyticsEventStore, AFolderThatCannotHoldADatabaseKeepsEventsInMemory) {
     auto store = services::AnalyticsEventStore::open(dir);
     EXPECT_TRUE(log.contains("kept in memory"));
     ASSERT_TRUE(store->append({event(1, "design")}));
+    EXPECT_EQ(store->readAll().size(), 1u);
+}
+
+TEST(AnalyticsEventStore, OnlyADamagedFileIsSetAsideAndTheMessageSaysWhatHappened) {
+    auto countAside = [](const std::filesystem::path& dir) {
+        int n = 0;
+        for (const auto& f : std::filesystem::directory_iterator(dir))
+            n += f.path().filename().string().rfind("analytics.sqlite.corrupt-", 0) == 0;
+        return n;
+    };
+    // A healthy store locked by another process: busy, not damaged. It stays, with its events.
+    auto dir = scratch("locked");
+    {
+        auto store = services::AnalyticsEventStore::open(dir);
+        ASSERT_TRUE(store->append({event(1, "design"), event(2, "ad")}));
+    }
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "analytics.sqlite").string().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        testing_support::LogCapture log;
+        auto store = services::AnalyticsEventStore::open(dir);
+        EXPECT_TRUE(log.contains("database is locked")) << "the real error";
+        EXPECT_TRUE(log.contains("the file is left as it is and events are kept in memory only"));
+        EXPECT_FALSE(log.contains("moved aside"));
+        EXPECT_TRUE(store->append({event(3, "design")}));
+        sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    EXPECT_EQ(countAside(dir), 0);
+    EXPECT_EQ(services::AnalyticsEventStore::open(dir)->readAll().size(), 2u);
+
+    // A damaged page in the events: found at open by the integrity check, the file set aside.
+    dir = scratch("damaged");
+    {
+        auto store = services::AnalyticsEventStore::open(dir);
+        std::vector<services::AnalyticsEventStore::Event> many;
+        for (int i = 1; i <= 400; ++i)
+            many.push_back(event(i, std::string(100, 'x')));
+        ASSERT_TRUE(store->append(many));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "analytics.sqlite").string().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::fstream file(dir / "analytics.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(3 * 4096 + 8);  // inside the fourth page, past its header
+        std::string junk(2000, '\x7f');
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    testing_support::LogCapture log;
+    auto store = services::AnalyticsEventStore::open(dir);
+    EXPECT_TRUE(log.contains("is damaged (the integrity check says:")) << "found at open";
+    EXPECT_TRUE(log.contains("moved aside to analytics.sqlite.corrupt-"));
+    EXPECT_EQ(countAside(dir), 1);
+    EXPECT_TRUE(store->append({event(1, "design")}));
     EXPECT_EQ(store->readAll().size(), 1u);
 }
