@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/ProgramRunner.h"
 
@@ -11,7 +12,7 @@ using testing_support::runTwofold;
 
 namespace {
 std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("twofold-program-" + name);
+    auto dir = std::filesystem::temp_directory_path() / ("twofold-program-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
