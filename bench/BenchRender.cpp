@@ -16,12 +16,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/NumberBallAtlas.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Window.h"
+#include "game/gameplay/NumberBallAtlas.h"
 
 namespace {
 
@@ -40,6 +40,7 @@ GameObject* meshObject(engine::World& w, const char* mesh, glm::vec3 pos, glm::v
 // About what a long level holds: 40 road pieces with edges, 60 number balls with shadows,
 // decorations, the sea, the sky and three running effects.
 void buildLevel(engine::World& w) {
+    NumberBallAtlas::registerGenerators();
     GameObject* cam = w.createObject("Camera");
     cam->transform().setPosition({0, 5.2f, -7.5f});
     cam->transform().setEulerAngles({24, 0, 0});
@@ -67,8 +68,8 @@ void buildLevel(engine::World& w) {
         meshObject(w, "Box", {2.07f, 0.04f, z}, {0.18f, 0.08f, 4.8f}, edge);
     }
     for (int i = 0; i < 60; ++i) {
-        int value = 2 << (i % engine::NumberBallAtlas::kValues);
-        float s = 0.5f + 0.08f * static_cast<float>(i % engine::NumberBallAtlas::kValues);
+        int value = 2 << (i % NumberBallAtlas::kValues);
+        float s = 0.5f + 0.08f * static_cast<float>(i % NumberBallAtlas::kValues);
         std::string mesh = "NumberBall/" + std::to_string(value);
         GameObject* b =
             meshObject(w, mesh.c_str(), {static_cast<float>(i % 5) - 2.0f, s / 2, 3.0f + 3.0f * static_cast<float>(i)},

@@ -9,7 +9,6 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kLocale = "java.util.Locale";
-constexpr std::string_view kHaptics = "com.vem.game.mylibrary.Test2Unity";
 constexpr std::string_view kActivity = "android.app.Activity";
 constexpr std::string_view kContext = "android.content.Context";
 constexpr std::string_view kString = "java.lang.String";
@@ -41,9 +40,9 @@ BridgeValue AndroidBridge::callStatic(std::string_view className, std::string_vi
         if (!args.empty()) return wrongArguments(className, method);
         return make(std::string(kLocale));
     }
-    if (className == kHaptics && method == "GetInstance") {
+    if (!m_hapticsClass.empty() && className == m_hapticsClass && method == "GetInstance") {
         if (args.size() != 1 || !arg<std::string>(args, 0)) return wrongArguments(className, method);
-        return make(std::string(kHaptics));
+        return make(m_hapticsClass);
     }
     if (className == kToast && method == "makeText") {
         const BridgeObject* context = arg<BridgeObject>(args, 0);
@@ -98,7 +97,7 @@ BridgeValue AndroidBridge::call(BridgeObject object, std::string_view method, st
         if (method == "toString") {
             return m_device.country().empty() ? m_device.language() : m_device.language() + "_" + m_device.country();
         }
-    } else if (cls == kHaptics && method == "SetVibrator") {
+    } else if (!m_hapticsClass.empty() && cls == m_hapticsClass && method == "SetVibrator") {
         const auto* pattern = arg<std::vector<std::int64_t>>(args, 0);
         auto repeat = integerArg(args, 1);
         if (args.size() != 2 || !pattern || pattern->size() != 2 || !repeat) return wrongArguments(cls, method);

@@ -3,8 +3,9 @@
 // constructors and methods are called by name with arguments, and answered as a device would
 // for the calls the game makes:
 //   "java.util.Locale": static getDefault; on a locale getCountry, getLanguage, toString.
-//   "com.vem.game.mylibrary.Test2Unity": static GetInstance(name); SetVibrator(long[]{time ms,
-//       amplitude 0..255}, -1) plays one short vibration.
+//   The haptics plug-in, under the class name the game ships it as (setHapticsPluginClass):
+//       static GetInstance(name); SetVibrator(long[]{time ms, amplitude 0..255}, -1) plays one
+//       short vibration.
 //   The toast: the player activity class's static field "currentActivity"; on it
 //       getApplicationContext and runOnUiThread(runnable); new "java.lang.String"(text);
 //       "android.widget.Toast" static field LENGTH_SHORT / LENGTH_LONG, static makeText(context,
@@ -33,6 +34,11 @@ public:
     explicit AndroidBridge(Device& device) : m_device(device) {}
     AndroidBridge(const AndroidBridge&) = delete;
     AndroidBridge& operator=(const AndroidBridge&) = delete;
+
+    // The game's plug-ins
+    /// The class name of the game's haptics plug-in; until it is set no class answers as one.
+    void setHapticsPluginClass(std::string className) { m_hapticsClass = std::move(className); }
+    const std::string& hapticsPluginClass() const { return m_hapticsClass; }
 
     // Calls
     BridgeValue callStatic(std::string_view className, std::string_view method, std::vector<BridgeValue> args = {});
@@ -71,6 +77,7 @@ private:
     std::unordered_map<int, Object> m_objects;
     int m_nextId = 1;
     std::vector<std::string> m_toasts;
+    std::string m_hapticsClass;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@ add_library(twofold_engine_camera_rig STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CameraRigSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualCamera.cpp
 )
-target_include_directories(twofold_engine_camera_rig PUBLIC ${PROJECT_SOURCE_DIR})
+twofold_library_folders(twofold_engine_camera_rig engine/render)
 target_link_libraries(twofold_engine_camera_rig PUBLIC twofold_engine_core twofold_engine_tween)
 twofold_warnings(twofold_engine_camera_rig)
 set_property(GLOBAL APPEND PROPERTY TWOFOLD_ENGINE_LIBS twofold_engine_camera_rig)

@@ -1,7 +1,6 @@
 #include "engine/render/Mesh.h"
 
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -11,7 +10,6 @@
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
-#include "engine/render/NumberBallAtlas.h"
 #include "engine/render/Primitives.h"
 
 namespace engine {
@@ -23,6 +21,7 @@ struct Cache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> builtins;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> files;
+    std::map<std::string, Mesh::Generator, std::less<>> generators;  // by name prefix
 };
 
 Cache& cache() {
@@ -39,17 +38,21 @@ std::optional<MeshData> makeBuiltin(std::string_view name) {
     if (name == "Ring") return primitives::ring();
     if (name == "Quad") return primitives::quad();
     if (name == "Water") return primitives::plane(glm::vec2(1.0f), 64);
-    constexpr std::string_view kBall = "NumberBall/";
-    if (name.substr(0, kBall.size()) == kBall) {
-        std::string_view digits = name.substr(kBall.size());
-        int value = 0;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (ec != std::errc() || end != digits.data() + digits.size() || NumberBallAtlas::indexOf(value) < 0) {
-            return std::nullopt;
-        }
-        return primitives::sphere(0.5f, 32, 20, NumberBallAtlas::cellRect(value));
-    }
     return std::nullopt;
+}
+
+// The generator whose prefix begins `name` (the longest such prefix), or an empty one.
+Mesh::Generator generatorFor(Cache& c, std::string_view name) {
+    std::lock_guard lock(c.mutex);
+    const Mesh::Generator* best = nullptr;
+    size_t bestLength = 0;
+    for (const auto& [prefix, make] : c.generators) {
+        if (name.substr(0, prefix.size()) == prefix && (!best || prefix.size() > bestLength)) {
+            best = &make;
+            bestLength = prefix.size();
+        }
+    }
+    return best ? *best : Mesh::Generator{};
 }
 
 bool readVec(const nlohmann::json& j, float* out, int n) {
@@ -98,18 +101,27 @@ std::shared_ptr<const Mesh> Mesh::builtin(std::string_view name) {
         std::lock_guard lock(c.mutex);
         if (auto it = c.builtins.find(name); it != c.builtins.end()) return it->second;
     }
-    std::optional<MeshData> data = makeBuiltin(name);
-    if (!data) return nullptr;
-    auto mesh = std::make_shared<Mesh>(std::move(*data), std::string(name));
-    if (name == "Sphere" || name.substr(0, 11) == "NumberBall/") {
-        // Distant balls are a few pixels across: a coarse sphere with the same texture mapping.
-        glm::vec4 rect{0, 0, 1, 1};
-        if (name != "Sphere") rect = NumberBallAtlas::cellRect(std::stoi(std::string(name.substr(11))));
-        mesh->setLowDetail(
-            std::make_shared<const Mesh>(primitives::sphere(0.5f, 14, 9, rect), std::string(name) + "/low"));
+    std::shared_ptr<const Mesh> mesh;
+    if (std::optional<MeshData> data = makeBuiltin(name)) {
+        auto made = std::make_shared<Mesh>(std::move(*data), std::string(name));
+        if (name == "Sphere") {
+            // Distant balls are a few pixels across: a coarse sphere with the same texture mapping.
+            made->setLowDetail(
+                std::make_shared<const Mesh>(primitives::sphere(0.5f, 14, 9), std::string(name) + "/low"));
+        }
+        mesh = std::move(made);
+    } else if (Generator make = generatorFor(c, name)) {
+        mesh = make(name);
     }
+    if (!mesh) return nullptr;
     std::lock_guard lock(c.mutex);
     return c.builtins.emplace(std::string(name), mesh).first->second;
+}
+
+void Mesh::addGenerator(std::string prefix, Generator make) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.generators[std::move(prefix)] = std::move(make);
 }
 
 std::shared_ptr<const Mesh> Mesh::find(std::string_view name, AssetDatabase* assets) {

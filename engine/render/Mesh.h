@@ -5,6 +5,7 @@
 // each one once, keyed by its serial.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,10 +38,17 @@ public:
 
     /// A mesh made in code, by name: "Sphere" (diameter 1), "Box" (1 × 1 × 1), "Plane" (1 × 1,
     /// facing up), "Cylinder" (diameter 1, height 1), "RoundedBox" (1 × 1 × 1, rounded edges),
-    /// "Ring" (outer diameter 1, flat, facing up), "Water" (a finely divided plane), and
-    /// "NumberBall/<value>" (the sphere with its texture coordinates in the value's cell of the
-    /// "NumberBalls" atlas). nullptr for any other name.
+    /// "Ring" (outer diameter 1, flat, facing up), "Water" (a finely divided plane), or a mesh
+    /// of a registered generator whose prefix the name starts with. nullptr for any other name.
+    /// Each name is made once and cached.
     static std::shared_ptr<const Mesh> builtin(std::string_view name);
+    /// Makes the mesh of a generated name (the whole name), or nullptr when the rest of the name
+    /// means nothing to it. Called at most once per name, on any thread.
+    using Generator = std::function<std::shared_ptr<const Mesh>(std::string_view name)>;
+    /// Lets the game add generated meshes: every built-in name that starts with `prefix` (and is
+    /// none of the shapes above) is asked of `make`; the longest matching prefix wins, and a
+    /// prefix registered again replaces its generator. Names already made stay cached.
+    static void addGenerator(std::string prefix, Generator make);
     /// A built-in mesh, or a mesh file "<path>.json" ({"positions": [[x, y, z], …], "normals": …,
     /// "uvs": [[u, v], …], "indices": [i, …]}) under the asset root, cached. nullptr (logged).
     static std::shared_ptr<const Mesh> find(std::string_view name, AssetDatabase* assets);

@@ -1,6 +1,7 @@
 #pragma once
 // Which mesh an object shows; its MeshRenderer draws it. Set from a template as a built-in name
-// ("Sphere", "NumberBall/8"), a mesh file's asset path, or inline mesh data.
+// ("Sphere", or a name a generator registered by the game makes), a mesh file's asset path, or
+// inline mesh data.
 
 #include <memory>
 

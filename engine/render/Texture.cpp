@@ -11,7 +11,6 @@
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
-#include "engine/render/NumberBallAtlas.h"
 
 namespace engine {
 namespace {
@@ -48,11 +47,26 @@ struct Cache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> builtins;
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> files;  // by resolved file path
+    std::map<std::string, Texture::Generator, std::less<>> generators;         // by name prefix
 };
 
 Cache& cache() {
     static Cache c;
     return c;
+}
+
+// The generator whose prefix begins `name` (the longest such prefix), or an empty one.
+Texture::Generator generatorFor(Cache& c, std::string_view name) {
+    std::lock_guard lock(c.mutex);
+    const Texture::Generator* best = nullptr;
+    size_t bestLength = 0;
+    for (const auto& [prefix, make] : c.generators) {
+        if (name.substr(0, prefix.size()) == prefix && (!best || prefix.size() > bestLength)) {
+            best = &make;
+            bestLength = prefix.size();
+        }
+    }
+    return best ? *best : Texture::Generator{};
 }
 
 std::shared_ptr<const Texture> loadPng(const std::string& file, std::string_view name) {
@@ -96,14 +110,19 @@ std::shared_ptr<const Texture> Texture::builtin(std::string_view name) {
         made = makeWhite();
     } else if (name == "Particle") {
         made = makeParticle();
-    } else if (name == "NumberBalls") {
-        made = NumberBallAtlas::makeTexture();
-    } else {
-        return nullptr;
+    } else if (Generator make = generatorFor(c, name)) {
+        made = make(name);
     }
+    if (!made) return nullptr;
     std::lock_guard lock(c.mutex);
     auto [it, inserted] = c.builtins.emplace(std::string(name), made);
     return it->second;
+}
+
+void Texture::addGenerator(std::string prefix, Generator make) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.generators[std::move(prefix)] = std::move(make);
 }
 
 std::shared_ptr<const Texture> Texture::find(std::string_view name, AssetDatabase* assets) {

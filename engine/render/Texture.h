@@ -4,6 +4,7 @@
 // one once, keyed by its serial.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,12 +34,19 @@ public:
     /// Deepest mipmap level used (atlases keep their cells apart by stopping early).
     int maxMipLevel = 1000;
 
-    /// A built-in texture ("White", "Particle" a soft round spot, "NumberBalls" the number-ball
-    /// atlas made from the font), or one loaded from "<path>.png" under the asset root, cached by
-    /// path. nullptr (logged) when neither exists.
+    /// A built-in texture ("White", "Particle" a soft round spot, or one of a registered
+    /// generator), or one loaded from "<path>.png" under the asset root, cached by path. nullptr
+    /// (logged) when neither exists.
     static std::shared_ptr<const Texture> find(std::string_view name, AssetDatabase* assets);
     /// Only the built-in textures; nullptr for any other name.
     static std::shared_ptr<const Texture> builtin(std::string_view name);
+    /// Makes the texture of a generated name (the whole name), or nullptr when the name means
+    /// nothing to it. Called at most once per name, on any thread.
+    using Generator = std::function<std::shared_ptr<const Texture>(std::string_view name)>;
+    /// Lets the game add generated textures: a built-in name that starts with `prefix` (and is
+    /// neither "White" nor "Particle") is asked of `make`; the longest matching prefix wins, and
+    /// a prefix registered again replaces its generator. Names already made stay cached.
+    static void addGenerator(std::string prefix, Generator make);
 
 private:
     int m_width;

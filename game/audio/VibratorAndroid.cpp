@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kPluginClass = "com.vem.game.mylibrary.Test2Unity";
-
 engine::Device* device() {
     engine::World* world = engine::World::currentOrNull();
     return world ? world->findSystem<engine::Device>() : nullptr;
@@ -63,6 +61,8 @@ bool VibratorAndroid::sendToPlugin(std::int64_t time, std::int64_t amplitude) {
     }
     // Nothing is kept between shakes: the plug-in object is asked for anew and let go at once.
     engine::AndroidBridge& bridge = d->bridge();
+    // The plug-in is the game's: the bridge learns its class name from here.
+    bridge.setHapticsPluginClass(kPluginClass);
     engine::BridgeValue answer = bridge.callStatic(kPluginClass, "GetInstance", {gameObject().name()});
     const auto* plugin = std::get_if<engine::BridgeObject>(&answer);
     if (!plugin || plugin->isNull()) return false;

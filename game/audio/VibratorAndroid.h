@@ -1,6 +1,6 @@
 #pragma once
 // The haptics bridge object: plays the light shake through the maker's Android plug-in
-// ("com.vem.game.mylibrary.Test2Unity": static "GetInstance"(object name), then
+// (kPluginClass: static "GetInstance"(object name), then
 // "SetVibrator"(long[]{time ms, amplitude}, -1)) and keeps the gate that drops light shakes
 // coming faster than one per vibratorTimeDelay seconds of game time. One per process: kept
 // across scene loads; a second copy destroys its object at once. A vibration that reaches the
@@ -17,6 +17,8 @@ public:
     /// registration call collects these).
     static void Bind(engine::TypeRegistry& registry);
 
+    /// The class of the maker's haptics plug-in, handed to the Android bridge.
+    static constexpr const char* kPluginClass = "com.vem.game.mylibrary.Test2Unity";
     /// The light shake's time (ms) and amplitude (1..255).
     static constexpr std::int64_t kLightTime = 15;
     static constexpr std::int64_t kLightAmplitude = 30;

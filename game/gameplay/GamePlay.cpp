@@ -19,7 +19,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/GameFramework/TransformExtension.h"
 #include "game/ads/Ads.h"
 #include "game/analytics/GAWrapper.h"
 #include "game/audio/AudioManager.h"
@@ -29,8 +28,6 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerBall.h"
 #include "game/profile/Game.h"
-#include "game/screens/GameScreen.h"
-#include "game/screens/UIManager.h"
 #include "game/shop/SkinManager.h"
 
 namespace {
@@ -89,10 +86,7 @@ void GamePlay::onCreate() {
 void GamePlay::onStart() {
     GGame::Game::User().CarSkin.onChanged.Subscribe(this, &GamePlay::OnCarSkinChanged);
     CurrentLevel = GGame::Game::User().LevelNum();
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->ShowSettingScreen();
-        if (ui->Top) TransformExtension::DestroyChildren(ui->Top->transform());
-    }
+    raise(RunEventKind::Started);
     ResetGame(false);
     EnterGameState();
     if (GAWrapper* ga = analytics()) ga->DE_Enter();
@@ -112,9 +106,11 @@ void GamePlay::setState(GameState state) {
     if (changed) engine::Trace::write(engine::TraceRecord("state").add("state", gameStateName(state)));
 }
 
+void GamePlay::raise(RunEventKind kind) { s_runEvents.Invoke(RunEvent{kind, CurrentLevel, Progress(), Score()}); }
+
 void GamePlay::SetScore(int score) {
     m_score = score;
-    if (UIManager* ui = UIManager::Instance()) ui->SetScore(score);
+    raise(RunEventKind::ScoreChanged);
 }
 
 // Runs
@@ -152,9 +148,7 @@ engine::Routine GamePlay::ResetGameCo() {
     ResetTheme();
     co_await LoadLevel();
     co_await engine::nextFrame();
-    if (UIManager* ui = UIManager::Instance()) {
-        if (ui->LoadingScreen) ui->LoadingScreen->setActive(false);
-    }
+    raise(RunEventKind::LevelLoaded);
     co_await engine::waitSeconds(0.3);
     IsStageReady = true;
 }
@@ -215,10 +209,7 @@ bool GamePlay::ResetTheme() {
 void GamePlay::EnterGameState() {
     holdRun(false);
     setState(GameState::Gaming);
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->ShowGameUI();
-        ui->ResetGameScreen(CurrentLevel, Progress(), Score());
-    }
+    raise(RunEventKind::GameEntered);
     setTimeScale(1.0f);
     stopResultParticle();
     User& user = GGame::Game::User();
@@ -233,10 +224,7 @@ void GamePlay::EnterGameState() {
 }
 
 void GamePlay::EnterHallState() {
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->ShowHallUI();
-        ui->ResetGameScreen(CurrentLevel, Progress(), Score());
-    }
+    raise(RunEventKind::HallEntered);
     setState(GameState::Hall);
     setTimeScale(1.0f);
     holdRun(true);
@@ -287,7 +275,7 @@ void GamePlay::EnterResultState(bool /*isSucc*/) {
         user.BestScore.SetValue(Score());
         IsNewRecord = true;
     }
-    if (UIManager* ui = UIManager::Instance()) ui->ShowResultUI();
+    raise(RunEventKind::ResultEntered);
 }
 
 // The end of a run
@@ -302,9 +290,7 @@ void GamePlay::GameSuccess() {
 
 engine::Routine GamePlay::GameSuccessCo() {
     co_await engine::waitSeconds(0.5);
-    if (UIManager* ui = UIManager::Instance()) {
-        if (GameScreen* screen = ui->GameScreen.get()) screen->Hide();
-    }
+    raise(RunEventKind::SuccessStarted);
     if (engine::ParticleSystem* fx = ResultParticle.get()) {
         fx->gameObject().setActive(true);
         fx->play();
@@ -336,7 +322,7 @@ engine::Routine GamePlay::GameSuccessCo() {
         co_await engine::nextFrame();
 
     playSound("Win");
-    if (UIManager* ui = UIManager::Instance()) ui->ShowSuccScreen();
+    raise(RunEventKind::SuccessShown);
     User& user = GGame::Game::User();
     user.SetLevelNum(user.LevelNum() + 1);
     if (GAWrapper* ga = analytics()) {
@@ -389,11 +375,11 @@ void GamePlay::stopResultParticle() {
 
 void GamePlay::ShowCoinReward() {
     world().scenes().load("CoinReward", engine::SceneLoadMode::Additive);
-    if (UIManager* ui = UIManager::Instance()) ui->gameObject().setActive(false);
+    raise(RunEventKind::RewardOpened);
 }
 
 void GamePlay::CloseCoinReward() {
-    if (UIManager* ui = UIManager::Instance()) ui->gameObject().setActive(true);
+    raise(RunEventKind::RewardClosed);
     world().scenes().unload("CoinReward");
     ResetGame(false);
     EnterGameState();
@@ -401,12 +387,12 @@ void GamePlay::CloseCoinReward() {
 
 void GamePlay::ShowSkinReward() {
     world().scenes().load("SkinReward", engine::SceneLoadMode::Additive);
-    if (UIManager* ui = UIManager::Instance()) ui->gameObject().setActive(false);
+    raise(RunEventKind::RewardOpened);
     m_ShowSkinReward = true;
 }
 
 void GamePlay::CloseSkinReward() {
-    if (UIManager* ui = UIManager::Instance()) ui->gameObject().setActive(true);
+    raise(RunEventKind::RewardClosed);
     world().scenes().unload("SkinReward");
     m_ShowSkinReward = false;
 }

@@ -19,9 +19,11 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "engine/input/PointerEvent.h"
+#include "game/GameFramework/CallbackList.h"
 #include "game/gameplay/GameConfig.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/LevelData.h"
+#include "game/gameplay/RunEvent.h"
 
 namespace engine {
 class Camera;
@@ -46,6 +48,8 @@ public:
     static GamePlay* Instance() { return s_instance.get(); }
     /// The name of the main scene.
     static constexpr const char* MainSceneName = "Main";
+    /// The run events the interface follows (RunEvent.h); each callback lives as long as its owner.
+    static CallbackList<RunEvent>& RunEvents() { return s_runEvents; }
 
     // State of the play (read by the screens, the ball, the ads and analytics calls)
     GameState gameState = GameState::Hall;  // `GameState`; Hall on creation
@@ -169,6 +173,8 @@ protected:
 
 private:
     void setState(GameState state);
+    /// Tells the run-event subscribers about `kind`, with the run's current values.
+    void raise(RunEventKind kind);
     bool ResetTheme();
     engine::Routine ResetGameCo();
     /// Holds the level in play and the controller's own sequences (the hall), or lets them go.
@@ -182,6 +188,7 @@ private:
     ::PlayerBall* ball() const;
 
     static inline engine::ComponentRef<GamePlay> s_instance;
+    static inline CallbackList<RunEvent> s_runEvents;
 
     int m_score = 0;
     float m_progress = 0.0f;

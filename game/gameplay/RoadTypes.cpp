@@ -5,6 +5,7 @@
 #include "game/gameplay/Goal.h"
 #include "game/gameplay/GoalCollider.h"
 #include "game/gameplay/GoalHole.h"
+#include "game/gameplay/NumberBallAtlas.h"
 #include "game/gameplay/Numbes.h"
 #include "game/gameplay/PlayerBall.h"
 #include "game/gameplay/Trap.h"
@@ -14,6 +15,7 @@ void registerRoadTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    NumberBallAtlas::registerGenerators();  // the meshes and texture the road's templates name
     engine::TypeRegistry& registry = engine::TypeRegistry::instance();
     Numbes::Bind(registry);
     PlayerBall::Bind(registry);

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/GameFramework/TransformExtension.h"
+#include "game/gameplay/GamePlay.h"
 #include "game/gameplay/TouchPad.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/GuideScreen.h"
@@ -17,6 +18,45 @@ void UIManager::onCreate() {
         return;
     }
     s_instance = this;
+    GamePlay::RunEvents().AddListener(this, [this](const RunEvent& event) { Follow(event); });
+}
+
+void UIManager::Follow(const RunEvent& event) {
+    switch (event.kind) {
+        case RunEventKind::Started:
+            ShowSettingScreen();
+            if (Top) TransformExtension::DestroyChildren(Top->transform());
+            break;
+        case RunEventKind::ScoreChanged:
+            SetScore(event.score);
+            break;
+        case RunEventKind::LevelLoaded:
+            if (LoadingScreen) LoadingScreen->setActive(false);
+            break;
+        case RunEventKind::GameEntered:
+            ShowGameUI();
+            ResetGameScreen(event.level, event.progress, event.score);
+            break;
+        case RunEventKind::HallEntered:
+            ShowHallUI();
+            ResetGameScreen(event.level, event.progress, event.score);
+            break;
+        case RunEventKind::ResultEntered:
+            ShowResultUI();
+            break;
+        case RunEventKind::SuccessStarted:
+            if (::GameScreen* screen = GameScreen.get()) screen->Hide();
+            break;
+        case RunEventKind::SuccessShown:
+            ShowSuccScreen();
+            break;
+        case RunEventKind::RewardOpened:
+            gameObject().setActive(false);
+            break;
+        case RunEventKind::RewardClosed:
+            gameObject().setActive(true);
+            break;
+    }
 }
 
 void UIManager::setActive(const engine::Component* screen, bool active) {

@@ -2,13 +2,15 @@
 // The screen manager of the main scene's interface. It switches the persistent screens (the hall,
 // the run screen, the touch surface, the loading cover), makes the pop-ups of a level attempt
 // under `Popup` (success, fail, pause, skin reward; emptied at every switch between hall, run and
-// result) and the overlays under `Top` (settings, shop), which close themselves.
+// result) and the overlays under `Top` (settings, shop), which close themselves. It follows the
+// controller's run events (game/gameplay/RunEvent.h); the controller never calls it.
 //
 //   UIManager::Instance()->ShowSuccScreen();
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/ObjectRef.h"
+#include "game/gameplay/RunEvent.h"
 
 class GameScreen;
 class GuideScreen;
@@ -42,6 +44,9 @@ public:
     engine::TemplateRef SettingScreenTemplate;
     engine::TemplateRef ShopScreenTemplate;
     engine::TemplateRef ScoreTipTemplate;  // not read
+
+    /// Does the screen work of one run event of the controller.
+    void Follow(const RunEvent& event);
 
     // The run screen's values
     void SetScore(int score);

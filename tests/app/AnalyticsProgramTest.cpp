@@ -28,7 +28,8 @@ extern char** environ;
 namespace {
 
 std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("twofold-analytics-program-" + name);
+    auto dir = std::filesystem::temp_directory_path() /
+               ("twofold-analytics-program-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

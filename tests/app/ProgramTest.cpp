@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/ProgramRunner.h"
 
@@ -15,7 +16,7 @@ using testing_support::runTwofold;
 
 namespace {
 std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("twofold-program-" + name);
+    auto dir = std::filesystem::temp_directory_path() / ("twofold-program-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

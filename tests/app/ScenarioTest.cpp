@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/ProgramRunner.h"
 
@@ -19,7 +20,7 @@ struct Run {
 };
 
 Run runScript(const std::string& name, const std::string& script, const std::string& extra = "") {
-    auto dir = std::filesystem::temp_directory_path() / ("twofold-scenario-" + name);
+    auto dir = std::filesystem::temp_directory_path() / ("twofold-scenario-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "s.jsonl") << script;

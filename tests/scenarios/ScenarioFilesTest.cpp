@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "tests/support/ProgramRunner.h"
 
@@ -53,7 +54,7 @@ class Scenarios : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Scenarios, RunsAndTracesWhatItExpects) {
     const std::string name = GetParam();
-    fs::path dir = fs::temp_directory_path() / ("twofold-scenario-file-" + name);
+    fs::path dir = fs::temp_directory_path() / ("twofold-scenario-file-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
 

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,7 +38,8 @@ TEST(Random, SameSeedSameNumbersAndRangesHoldTheirBounds) {
 }
 
 TEST(Trace, LinesCarryFrameTimeKindAndEscapedFields) {
-    auto path = std::filesystem::temp_directory_path() / "twofold-trace-test.jsonl";
+    auto path =
+        std::filesystem::temp_directory_path() / ("twofold-trace-test-" + std::to_string(::getpid()) + ".jsonl");
     ASSERT_TRUE(engine::Trace::open(path.string()));
     engine::Trace::setMoment(12, 0.2);
     engine::Log::setEcho(false);

@@ -12,6 +12,9 @@ using engine::BridgeObject;
 using engine::BridgeValue;
 using engine::Device;
 
+// A plug-in class of the game's, as the game hands it to the bridge.
+constexpr const char* kPlugin = "org.example.game.Haptics";
+
 Device android(std::string country = "TR") {
     engine::DeviceOptions o;
     o.platform = "android";
@@ -60,17 +63,17 @@ TEST(AndroidBridge, AnswersTheDefaultLocale) {
 TEST(AndroidBridge, TheHapticsPluginPlaysOneShortVibrationAndEveryCallIsTraced) {
     Device device = android();
     AndroidBridge& bridge = device.bridge();
+    bridge.setHapticsPluginClass(kPlugin);
     TraceCapture trace;
-    BridgeValue plugin =
-        bridge.callStatic("com.vem.game.mylibrary.Test2Unity", "GetInstance", {std::string("VibratorAndroid")});
+    BridgeValue plugin = bridge.callStatic(kPlugin, "GetInstance", {std::string("VibratorAndroid")});
     ASSERT_TRUE(std::holds_alternative<BridgeObject>(plugin));
     BridgeValue answer =
         bridge.call(std::get<BridgeObject>(plugin), "SetVibrator", {std::vector<std::int64_t>{15, 30}, -1});
     EXPECT_TRUE(std::holds_alternative<std::monostate>(answer));
     EXPECT_EQ(trace.of("bridge"), (std::vector<std::string>{
-                                      R"(,"class":"com.vem.game.mylibrary.Test2Unity","method":"GetInstance",)"
+                                      R"(,"class":"org.example.game.Haptics","method":"GetInstance",)"
                                       R"("args":["VibratorAndroid"])",
-                                      R"(,"class":"com.vem.game.mylibrary.Test2Unity","method":"SetVibrator",)"
+                                      R"(,"class":"org.example.game.Haptics","method":"SetVibrator",)"
                                       R"("args":[[15,30],-1])",
                                   }));
     EXPECT_EQ(trace.of("vibration"), (std::vector<std::string>{R"(,"source":"plugin","ms":15,"amplitude":30)"}));
@@ -101,12 +104,22 @@ TEST(AndroidBridge, ShowsAToast) {
                                      R"([{"object":"android.content.Context"},{"object":"java.lang.String"},0])");
 }
 
-TEST(AndroidBridge, UnknownCallsAndWrongArgumentsAnswerNothing) {
+TEST(AndroidBridge, NoClassIsTheHapticsPluginUntilTheGameNamesIt) {
     Device device = android();
     AndroidBridge& bridge = device.bridge();
     testing_support::LogCapture log;
-    auto plugin = std::get<BridgeObject>(
-        bridge.callStatic("com.vem.game.mylibrary.Test2Unity", "GetInstance", {std::string("x")}));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(bridge.callStatic(kPlugin, "GetInstance", {std::string("x")})));
+    EXPECT_EQ(log.errors(), 1);
+    bridge.setHapticsPluginClass(kPlugin);
+    EXPECT_TRUE(std::holds_alternative<BridgeObject>(bridge.callStatic(kPlugin, "GetInstance", {std::string("x")})));
+}
+
+TEST(AndroidBridge, UnknownCallsAndWrongArgumentsAnswerNothing) {
+    Device device = android();
+    AndroidBridge& bridge = device.bridge();
+    bridge.setHapticsPluginClass(kPlugin);
+    testing_support::LogCapture log;
+    auto plugin = std::get<BridgeObject>(bridge.callStatic(kPlugin, "GetInstance", {std::string("x")}));
     struct Case {
         const char* what;
         BridgeValue answer;
@@ -116,7 +129,7 @@ TEST(AndroidBridge, UnknownCallsAndWrongArgumentsAnswerNothing) {
         {"unknown method", bridge.call(plugin, "Explode")},
         {"SetVibrator with one number", bridge.call(plugin, "SetVibrator", {std::vector<std::int64_t>{15}, -1})},
         {"SetVibrator without the -1", bridge.call(plugin, "SetVibrator", {std::vector<std::int64_t>{15, 30}})},
-        {"GetInstance without a name", bridge.callStatic("com.vem.game.mylibrary.Test2Unity", "GetInstance")},
+        {"GetInstance without a name", bridge.callStatic(kPlugin, "GetInstance")},
         {"unknown field", bridge.getStatic("android.widget.Toast", "LENGTH_FOREVER")},
         {"a call on the null object", bridge.call(BridgeObject{}, "getCountry")},
     };

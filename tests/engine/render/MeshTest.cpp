@@ -1,5 +1,5 @@
-// Meshes made in code and given as data, the number-ball atlas layout, and render components
-// read from a template.
+// Meshes made in code, by a generator of the game and given as data, and render components read
+// from a template.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,7 +12,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/NumberBallAtlas.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
@@ -24,7 +23,7 @@ namespace {
 
 // Every triangle of a closed convex shape faces away from its centre (the renderer culls the rest).
 TEST(Mesh, BuiltInShapesAreClosedOutwardFacingAndNormalised) {
-    for (const char* name : {"Sphere", "Box", "Cylinder", "RoundedBox", "NumberBall/64"}) {
+    for (const char* name : {"Sphere", "Box", "Cylinder", "RoundedBox"}) {
         SCOPED_TRACE(name);
         auto mesh = engine::Mesh::builtin(name);
         ASSERT_TRUE(mesh);
@@ -55,40 +54,47 @@ TEST(Mesh, BuiltInShapesAreClosedOutwardFacingAndNormalised) {
             ASSERT_GT(glm::cross(b - a, c - a).y, 0.0f) << flat << " faces down";
         }
     }
-    EXPECT_EQ(engine::Mesh::builtin("NumberBall/3"), nullptr);
-    EXPECT_EQ(engine::Mesh::builtin("NumberBall/4096"), nullptr);
     EXPECT_EQ(engine::Mesh::builtin("Teapot"), nullptr);
 }
 
-TEST(Mesh, ANumberBallShowsItsValuesCellWithTheNumberFacingTheCamera) {
-    EXPECT_EQ(engine::NumberBallAtlas::indexOf(2), 0);
-    EXPECT_EQ(engine::NumberBallAtlas::indexOf(2048), 10);
-    EXPECT_EQ(engine::NumberBallAtlas::indexOf(6), -1);
-    // Every value has its own colour.
-    for (int i = 0; i < engine::NumberBallAtlas::kValues; ++i) {
-        for (int j = 0; j < i; ++j) {
-            EXPECT_NE(engine::NumberBallAtlas::colorOf(2 << i), engine::NumberBallAtlas::colorOf(2 << j));
-        }
-    }
-    glm::vec4 cell = engine::NumberBallAtlas::cellRect(16);
-    auto mesh = engine::Mesh::builtin("NumberBall/16");
-    const engine::MeshData& d = mesh->data();
-    float bestZ = 1.0f;
-    glm::vec2 front{0.0f};
-    for (size_t i = 0; i < d.uvs.size(); ++i) {
-        EXPECT_GE(d.uvs[i].x, cell.x - 1e-6f);
-        EXPECT_LE(d.uvs[i].x, cell.z + 1e-6f);
-        EXPECT_GE(d.uvs[i].y, cell.y - 1e-6f);
-        EXPECT_LE(d.uvs[i].y, cell.w + 1e-6f);
-        if (d.positions[i].z < bestZ) {
-            bestZ = d.positions[i].z;
-            front = d.uvs[i];
-        }
-    }
-    // The point facing −z (towards a camera behind the ball) is where the number is written:
-    // a quarter across the cell, half-way down.
-    EXPECT_NEAR(front.x, cell.x + (cell.z - cell.x) * 0.25f, 0.01f);
-    EXPECT_NEAR(front.y, cell.y + (cell.w - cell.y) * 0.5f, 0.03f);
+// The game's generated meshes and textures: asked by prefix, the longest prefix first, each name
+// made once; a name the generator refuses, or one no prefix matches, is no mesh.
+TEST(Mesh, GeneratedMeshesAndTexturesAreMadeOnceByTheirPrefix) {
+    std::vector<std::string> asked;
+    engine::Mesh::addGenerator("TestDie/", [&](std::string_view name) -> std::shared_ptr<const engine::Mesh> {
+        asked.emplace_back(name);
+        if (name == "TestDie/none") return nullptr;
+        return std::make_shared<engine::Mesh>(engine::Mesh::builtin("Box")->data(), std::string(name));
+    });
+    engine::Mesh::addGenerator("TestDie/big/", [&](std::string_view name) -> std::shared_ptr<const engine::Mesh> {
+        asked.push_back("big:" + std::string(name));
+        return std::make_shared<engine::Mesh>(engine::Mesh::builtin("Sphere")->data(), std::string(name));
+    });
+    auto six = engine::Mesh::builtin("TestDie/6");
+    ASSERT_TRUE(six);
+    EXPECT_EQ(six->name(), "TestDie/6");
+    EXPECT_EQ(engine::Mesh::builtin("TestDie/6"), six);  // cached: asked once
+    EXPECT_EQ(engine::Mesh::builtin("TestDie/none"), nullptr);
+    ASSERT_TRUE(engine::Mesh::builtin("TestDie/big/1"));
+    EXPECT_EQ(engine::Mesh::builtin("TestDi"), nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"TestDie/6", "TestDie/none", "big:TestDie/big/1"}));
+    // The built-in shapes are never handed to a generator.
+    engine::Mesh::addGenerator("Sp", [&](std::string_view) -> std::shared_ptr<const engine::Mesh> { return nullptr; });
+    EXPECT_TRUE(engine::Mesh::builtin("Sphere"));
+
+    int made = 0;
+    engine::Texture::addGenerator("TestPattern", [&](std::string_view name) -> std::shared_ptr<const engine::Texture> {
+        ++made;
+        if (name != "TestPattern") return nullptr;
+        return std::make_shared<engine::Texture>(2, 2, std::vector<std::uint8_t>(16, 255), std::string(name));
+    });
+    auto pattern = engine::Texture::builtin("TestPattern");
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern->width(), 2);
+    EXPECT_EQ(engine::Texture::builtin("TestPattern"), pattern);
+    EXPECT_EQ(engine::Texture::builtin("TestPatternX"), nullptr);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(engine::Texture::builtin("White"));
 }
 
 TEST(Mesh, MeshDataIsCheckedWhenRead) {

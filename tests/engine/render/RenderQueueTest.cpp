@@ -8,7 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/NumberBallAtlas.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/SceneTestContext.h"
@@ -105,13 +104,13 @@ TEST(RenderQueue, MeshesOutsideTheViewAreLeftOut) {
 
 TEST(RenderQueue, DistantBallsAreDrawnWithTheCoarseSphere) {
     Fixture f;
-    f.mesh("near", {0, 0, 5}, glm::vec3(1), false, "NumberBall/8");
-    f.mesh("far", {0, 0, 150}, glm::vec3(1), false, "NumberBall/8");
+    f.mesh("near", {0, 0, 5}, glm::vec3(1), false, "Sphere");
+    f.mesh("far", {0, 0, 150}, glm::vec3(1), false, "Sphere");
     f.mesh("box", {0, 0, 150}, glm::vec3(1), false, "Box");
     engine::RenderQueue q;
     q.collect(f.ctx.world());
     q.sortFor(*f.camera);
-    auto ball = engine::Mesh::builtin("NumberBall/8");
+    auto ball = engine::Mesh::builtin("Sphere");
     ASSERT_TRUE(ball->lowDetail());
     EXPECT_LT(ball->lowDetail()->triangleCount(), ball->triangleCount() / 3);
     ASSERT_EQ(q.opaque().size(), 3u);
@@ -121,11 +120,6 @@ TEST(RenderQueue, DistantBallsAreDrawnWithTheCoarseSphere) {
                                        : name == "far" ? ball->lowDetail().get()
                                                        : engine::Mesh::builtin("Box").get();
         EXPECT_EQ(item.mesh, expected) << name;
-    }
-    // The coarse copy maps the same cell of the atlas.
-    for (const glm::vec2& uv : ball->lowDetail()->data().uvs) {
-        EXPECT_GE(uv.x, engine::NumberBallAtlas::cellRect(8).x - 1e-6f);
-        EXPECT_LE(uv.x, engine::NumberBallAtlas::cellRect(8).z + 1e-6f);
     }
 }
 

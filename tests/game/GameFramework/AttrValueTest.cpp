@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -215,7 +216,7 @@ TEST_F(AttrValueTest, AssigningAListNotifiesButWritesOnlyAtSave) {
 }
 
 TEST_F(AttrValueTest, ValuesSurviveReopeningTheStoreFile) {
-    auto dir = std::filesystem::temp_directory_path() / "twofold-attr-reopen";
+    auto dir = std::filesystem::temp_directory_path() / ("twofold-attr-reopen-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
         auto disk = engine::PreferenceStore::open(dir);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/ProgramRunner.h"
 
@@ -16,7 +17,8 @@ using testing_support::runTwofold;
 namespace {
 
 std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("twofold-ads-program-" + name);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("twofold-ads-program-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "assets" / "Scene");
     std::ofstream(dir / "assets" / "Scene" / "AdsTest.json") << R"({"objects": [

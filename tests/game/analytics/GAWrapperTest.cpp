@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -58,7 +60,7 @@ TEST_F(AnalyticsFixture, TheRemoteNoticeIsLoggedWhenTheConfigurationBecomesReady
 }
 
 TEST_F(AnalyticsFixture, RemoteReadsGiveDefaultsUntilReadyThenParsedValues) {
-    auto dir = std::filesystem::temp_directory_path() / "twofold-gawrapper-remote";
+    auto dir = std::filesystem::temp_directory_path() / ("twofold-gawrapper-remote-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     remoteFile = dir / "remote.json";
     std::ofstream(remoteFile) << R"({"show_ad": "0", "inter_touch": "2", "banner": "2", "in_startlv": "4x",

@@ -7,13 +7,15 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "services/analytics/AnalyticsEventStore.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("twofold-eventstore-" + name);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("twofold-eventstore-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -25,7 +26,8 @@ using services::ResourceFlow;
 namespace {
 
 std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("twofold-analytics-" + name);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("twofold-analytics-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -1,6 +1,6 @@
 #include "game/ads/AdsRegistration.h"
 #include "game/ads/BannerAd.h"
-#include "tests/game/adnetworks/AdNetworkFixture.h"
+#include "tests/game/ads/AdNetworkFixture.h"
 
 using UnityAdTest = AdNetworkFixture;
 

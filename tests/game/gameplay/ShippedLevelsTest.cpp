@@ -11,7 +11,7 @@
 #include "game/gameplay/Level.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerBall.h"
-#include "tests/game/road/RoadScene.h"
+#include "tests/game/gameplay/RoadScene.h"
 
 using road_test::RoadScene;
 

@@ -16,7 +16,7 @@
 #include "engine/core/Transform.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/GamePlay.h"
-#include "tests/game/controller/ControllerWorld.h"
+#include "tests/game/gameplay/ControllerWorld.h"
 
 namespace {
 

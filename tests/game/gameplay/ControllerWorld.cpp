@@ -1,4 +1,4 @@
-#include "tests/game/controller/ControllerWorld.h"
+#include "tests/game/gameplay/ControllerWorld.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>

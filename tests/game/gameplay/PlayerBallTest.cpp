@@ -18,7 +18,7 @@
 #include "game/gameplay/Goal.h"
 #include "game/gameplay/Numbes.h"
 #include "game/gameplay/PlayerBall.h"
-#include "tests/game/road/RoadScene.h"
+#include "tests/game/gameplay/RoadScene.h"
 
 using road_test::ballSize;
 using road_test::Event;

@@ -1,4 +1,4 @@
-#include "tests/game/adnetworks/AdNetworkFixture.h"
+#include "tests/game/ads/AdNetworkFixture.h"
 
 using FBAdTest = AdNetworkFixture;
 

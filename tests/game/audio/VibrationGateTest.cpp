@@ -21,7 +21,7 @@
 #include "game/gameplay/PlayerBall.h"
 #include "game/screens/PausedScreen.h"
 #include "game/screens/UIManager.h"
-#include "tests/game/controller/ControllerWorld.h"
+#include "tests/game/gameplay/ControllerWorld.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/profile/Game.h"
 #include "game/screens/SuccScreen.h"
 #include "game/screens/UIManager.h"
-#include "tests/game/controller/ControllerWorld.h"
+#include "tests/game/gameplay/ControllerWorld.h"
 
 namespace {
 

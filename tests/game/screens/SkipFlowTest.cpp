@@ -22,7 +22,7 @@
 #include "game/screens/SkipButton.h"
 #include "game/screens/SuccScreen.h"
 #include "game/screens/UIManager.h"
-#include "tests/game/controller/ControllerWorld.h"
+#include "tests/game/gameplay/ControllerWorld.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "engine/render/NumberBallAtlas.h"
+#include "game/gameplay/NumberBallAtlas.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,9 +10,14 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Texture.h"
 
-namespace engine {
+using engine::Color;
+using engine::Log;
+using engine::Texture;
+
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -163,4 +169,23 @@ std::shared_ptr<const Texture> NumberBallAtlas::makeTexture() {
     return t;
 }
 
-}  // namespace engine
+void NumberBallAtlas::registerGenerators() {
+    Texture::addGenerator("NumberBalls", [](std::string_view name) -> std::shared_ptr<const Texture> {
+        return name == "NumberBalls" ? makeTexture() : nullptr;
+    });
+    constexpr std::string_view kBall = "NumberBall/";
+    engine::Mesh::addGenerator(
+        std::string(kBall), [kBall](std::string_view name) -> std::shared_ptr<const engine::Mesh> {
+            std::string_view digits = name.substr(kBall.size());
+            int value = 0;
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            if (ec != std::errc() || end != digits.data() + digits.size() || indexOf(value) < 0) return nullptr;
+            glm::vec4 cell = cellRect(value);
+            auto mesh =
+                std::make_shared<engine::Mesh>(engine::primitives::sphere(0.5f, 32, 20, cell), std::string(name));
+            // Distant balls are a few pixels across: a coarse sphere with the same texture mapping.
+            mesh->setLowDetail(std::make_shared<const engine::Mesh>(engine::primitives::sphere(0.5f, 14, 9, cell),
+                                                                    std::string(name) + "/low"));
+            return mesh;
+        });
+}

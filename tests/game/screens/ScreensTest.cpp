@@ -18,7 +18,7 @@
 #include "game/screens/SettingScreen.h"
 #include "game/screens/SuccScreen.h"
 #include "game/screens/UIManager.h"
-#include "tests/game/controller/ControllerWorld.h"
+#include "tests/game/gameplay/ControllerWorld.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/game/road/RoadScene.h"
+#include "tests/game/gameplay/RoadScene.h"
 
 #include <filesystem>
 #include <fstream>

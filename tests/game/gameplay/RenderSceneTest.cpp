@@ -1,5 +1,6 @@
-// Draws the committed test scene (sky, road, water, number balls, particles) through the real GL
-// renderer on SDL's offscreen driver and checks the picture: the same code path as the window.
+// Draws the committed test scene (sky, road, water, the game's number balls, particles) through
+// the real GL renderer on SDL's offscreen driver and checks the picture: the same code path as the
+// window.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Window.h"
+#include "game/gameplay/NumberBallAtlas.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgramRunner.h"
 
@@ -34,6 +36,7 @@ TEST(RenderScene, TheTestSceneDrawsSkyRoadWaterAndBalls) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const char* assets = TWOFOLD_TEST_ASSETS;  // the repository's assets/, from the build
     engine::registerRenderTypes();
+    NumberBallAtlas::registerGenerators();
     engine::WorldOptions options;
     options.assetRoot = assets;
     engine::World world(options);

@@ -15,7 +15,7 @@
 #include "game/gameplay/GameConfig.h"
 #include "game/gameplay/Numbes.h"
 #include "game/gameplay/TwinBarBridge.h"
-#include "tests/game/road/RoadScene.h"
+#include "tests/game/gameplay/RoadScene.h"
 
 using road_test::ballSize;
 using road_test::kRoadTop;

@@ -10,7 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/PlayerBall.h"
-#include "tests/game/road/RoadScene.h"
+#include "tests/game/gameplay/RoadScene.h"
 #include "tests/support/ProgramRunner.h"
 
 using road_test::RoadScene;
