@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -108,8 +109,10 @@ public:
     std::uint32_t seedFromClock(std::uint32_t clockValue) const { return m_seedGiven ? m_givenSeed : clockValue; }
     RoutineScheduler& routines() { return m_routines; }
     DelayedCalls& delayedCalls() { return m_delayedCalls; }
-    /// Runs one frame that covers `realSeconds` of real time.
-    void runFrame(double realSeconds);
+    /// Runs one frame that covers `realSeconds` of real time. `wallSeconds`, when the frame clock
+    /// reads the wall, is the uncapped time since the last frame (a suspended app's absence
+    /// included); without it the wall time advances by `realSeconds`.
+    void runFrame(double realSeconds, std::optional<double> wallSeconds = std::nullopt);
     /// Registers a subsystem for the frame phases; the World does not own it.
     void addSystem(System* system);
     void removeSystem(System* system);
