@@ -164,6 +164,7 @@ bool AdMob::ShowBanner(std::shared_ptr<AdTask> task, int idIdx) {
         m_bannerTask.reset();
         return false;
     }
+    m_bannerTaskView = banners[static_cast<std::size_t>(index)];
     banners[static_cast<std::size_t>(index)]->LoadAd();
     GAWrapper::Ad_Banner_Req_Times();
     return true;
@@ -175,6 +176,13 @@ void AdMob::attachBannerHandlers(const std::shared_ptr<services::AdmobBannerView
     view->OnAdLoaded = onMain([weakView, unit, idIdx](AdMob& me) {
         auto v = weakView.lock();
         if (!v) return;
+        if (v != me.m_currentBannerView && v != me.m_bannerTaskView.lock()) {
+            // The first load of a view whose request was given up on: another network may be
+            // showing its banner by now, so this one stays hidden until a request asks again.
+            v->Hide();
+            Logger::Log("admob: a banner loaded after its request had moved on; kept hidden");
+            return;
+        }
         Ads::BannerHeight = v->GetHeightInPixels();
         if (UIBanner* strip = UIBanner::Instance()) {
             if (GAWrapper::IsShowUIBanner()) strip->Show();
@@ -205,8 +213,9 @@ void AdMob::attachBannerHandlers(const std::shared_ptr<services::AdmobBannerView
     });
     auto failed = [weakView, unit](AdMob& me, const std::string& message) {
         if (!Ads::LimitBannerEvent) adEvent(AdAction::FailedShow, services::AdType::Banner, unit);
-        if (auto v = weakView.lock()) v->Hide();
-        if (me.m_bannerTask) {
+        auto v = weakView.lock();
+        if (v) v->Hide();
+        if (me.m_bannerTask && v && v == me.m_bannerTaskView.lock()) {
             me.m_bannerTask->ReqNextAd();
             me.m_bannerTask.reset();
         }
@@ -461,6 +470,7 @@ bool AdMob::IsRewardedInterstitialReady(AdPlacement placement) { return rewarded
 // ---------------------------------------------------------------- exit
 
 void AdMob::ForgetTask(const AdTask& task) {
+    if (m_bannerTask.get() == &task) m_bannerTaskView.reset();  // its view's late load shows nothing
     for (std::shared_ptr<AdTask>* held :
          {&m_bannerTask, &m_interstitialTask, &m_rewardedTask, &m_rewardedInterstitialTask})
         if (held->get() == &task) held->reset();

@@ -98,6 +98,8 @@ private:
     void attachRewardHandlers(const std::shared_ptr<services::AdmobRewardedAd>& ad, AdPlacement placement, int slot);
 
     std::thread::id m_mainThread;
+    /// The banner view whose load the open banner task waits for.
+    std::weak_ptr<services::AdmobBannerView> m_bannerTaskView;
     /// A rewarded-interstitial load in flight per placement: its number and when it started (real s).
     struct Load {
         std::uint64_t serial = 0;

@@ -58,3 +58,18 @@ TEST_F(AdMobSilence, ANetworkThatNeverAnswersIsAskedAgainByLaterRequests) {
         EXPECT_EQ(c.run(), c.expectedLoads);
     }
 }
+
+TEST_F(AdMobSilence, ABannerThatLoadsAfterItsRequestWasGivenUpOnStaysHidden) {
+    useSandbox(R"({"admob": {"latency_ms": 70000}})");
+    Ads& ads = makeAds();
+    Result r;
+    ads.ShowBanner(recorder(r));  // AdMob_1 then AdMob_0, both the one banner unit
+    ctx.seconds(61.0);
+    ASSERT_EQ(r.count, 1);
+    EXPECT_FALSE(r.succ);
+    ctx.seconds(10.0);  // the first load answers at 70 s
+    ASSERT_TRUE(admob->banners.at(0)->isLoaded());
+    EXPECT_FALSE(admob->banners.at(0)->isOnScreen()) << "another network may be showing this request's banner";
+    EXPECT_EQ(admob->m_currentBannerView, nullptr);
+    EXPECT_TRUE(log.contains("[ads]admob: a banner loaded after its request had moved on; kept hidden"));
+}
