@@ -251,7 +251,7 @@ void Runtime::runFrame() {
         m_world->time().frameCount() + 1 == *m_options.frames) {
         m_renderer->requestScreenshot(m_options.screenshotFile);
     }
-    m_world->runFrame(seconds);
+    m_world->runFrame(seconds, m_clock->lastWallSeconds());
 }
 
 void Runtime::checkRunLimits() {

@@ -2,6 +2,7 @@
 // Where a frame's real time comes from: the wall clock in a window, a fixed step headless.
 
 #include <chrono>
+#include <optional>
 
 namespace engine {
 
@@ -10,6 +11,9 @@ public:
     virtual ~Clock() = default;
     /// Real seconds that the frame about to run covers.
     virtual double nextFrameSeconds() = 0;
+    /// The wall seconds that the last nextFrameSeconds() really measured, before any cap; nothing
+    /// for clocks that do not read the wall (their frame seconds are all there is).
+    virtual std::optional<double> lastWallSeconds() const { return std::nullopt; }
 };
 
 /// Every frame lasts exactly the same: headless runs are deterministic.
@@ -33,17 +37,21 @@ public:
         if (!m_started) {
             m_started = true;
             m_last = now;
+            m_lastWall = 1.0 / 60.0;
             return 1.0 / 60.0;
         }
         double dt = std::chrono::duration<double>(now - m_last).count();
         m_last = now;
+        m_lastWall = dt;
         return dt > m_max ? m_max : dt;
     }
+    std::optional<double> lastWallSeconds() const override { return m_lastWall; }
 
 private:
     double m_max;
     bool m_started = false;
     std::chrono::steady_clock::time_point m_last;
+    double m_lastWall = 0.0;
 };
 
 }  // namespace engine

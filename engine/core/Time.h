@@ -25,6 +25,10 @@ public:
     double gameTime() const { return m_inPhysicsStep ? m_physicsTime : m_gameTime; }
     /// Seconds of real time since the start. Headless runs advance it by the fixed frame time.
     double realTime() const { return m_realTime; }
+    /// Seconds since the start as the wall clock counts them, with no cap on a long frame: the
+    /// whole absence of a suspended app counts. Runs on a fixed frame time (headless, replays)
+    /// advance it exactly like realTime, so they stay deterministic.
+    double wallTime() const { return m_wallTime; }
     /// Game time at the current physics step (advances by 0.02 per step).
     double physicsTime() const { return m_physicsTime; }
     /// Frames begun since the start; the first frame is frame 1.
@@ -42,6 +46,7 @@ private:
     float m_unscaledDeltaTime = 0.0f;
     double m_gameTime = 0.0;
     double m_realTime = 0.0;
+    double m_wallTime = 0.0;
     double m_physicsTime = 0.0;
     double m_physicsAccumulator = 0.0;
     std::int64_t m_frameCount = 0;

@@ -587,7 +587,7 @@ System* World::systemOfType(const std::type_info& type, System* (*cast)(System*)
     return found;
 }
 
-void World::runFrame(double realSeconds) {
+void World::runFrame(double realSeconds, std::optional<double> wallSeconds) {
     // A NaN, negative or endless frame would spoil every clock from here on; it counts as none.
     if (!std::isfinite(realSeconds) || realSeconds < 0.0 || realSeconds > kMaxFrameSeconds) {
         Log::error("a frame of " + std::to_string(realSeconds) + " s counts as 0 s");
@@ -597,6 +597,7 @@ void World::runFrame(double realSeconds) {
     ++t.m_frameCount;
     t.m_unscaledDeltaTime = static_cast<float>(realSeconds);
     t.m_realTime += realSeconds;
+    t.m_wallTime += (wallSeconds && std::isfinite(*wallSeconds)) ? std::max(*wallSeconds, 0.0) : realSeconds;
     // A paused app (in the background, or under a full-screen ad) gets no game time: its
     // physics, game-time tweens, waits and delayed calls stand still, as on a device.
     double scaled = m_appPaused ? 0.0 : realSeconds * t.m_timeScale;

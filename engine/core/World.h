@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -109,8 +110,10 @@ public:
     RoutineScheduler& routines() { return m_routines; }
     DelayedCalls& delayedCalls() { return m_delayedCalls; }
     /// Runs one frame that covers `realSeconds` of real time (0 to kMaxFrameSeconds; anything else,
-    /// NaN included, is logged and counts as 0).
-    void runFrame(double realSeconds);
+    /// NaN included, is logged and counts as 0). `wallSeconds`, when the frame clock reads the
+    /// wall, is the uncapped time since the last frame (a suspended app's absence included);
+    /// without it the wall time advances by `realSeconds`.
+    void runFrame(double realSeconds, std::optional<double> wallSeconds = std::nullopt);
     static constexpr double kMaxFrameSeconds = 3600.0;
     /// Registers a subsystem for the frame phases; the World does not own it.
     void addSystem(System* system);

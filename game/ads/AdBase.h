@@ -40,6 +40,10 @@ public:
     virtual bool IsRewardedVideoReady(AdPlacement /*placement*/) { return false; }
     virtual bool ShowRewardedInterstitialAd(std::shared_ptr<AdTask> task, int idIdx);
     virtual bool IsRewardedInterstitialReady(AdPlacement /*placement*/) { return false; }
+    /// The walk gave up on this adapter's turn for `task` (its network stayed silent): forget the
+    /// task wherever it is kept, so that the network's late answers reach nothing and later
+    /// requests of the format are served again.
+    virtual void ForgetTask(const AdTask& /*task*/) {}
     /// The manager is going away (app exit).
     virtual void OnDestroy() {}
 };

@@ -14,8 +14,6 @@
 #include "game/ads/Logger.h"
 #include "game/ads/UIBanner.h"
 #include "game/analytics/GAWrapper.h"
-#include "game/profile/Game.h"
-#include "game/profile/User.h"
 #include "services/adnetworks/AdmobSdk.h"
 #include "services/analytics/AnalyticsService.h"
 
@@ -166,6 +164,7 @@ bool AdMob::ShowBanner(std::shared_ptr<AdTask> task, int idIdx) {
         m_bannerTask.reset();
         return false;
     }
+    m_bannerTaskView = banners[static_cast<std::size_t>(index)];
     banners[static_cast<std::size_t>(index)]->LoadAd();
     GAWrapper::Ad_Banner_Req_Times();
     return true;
@@ -177,6 +176,13 @@ void AdMob::attachBannerHandlers(const std::shared_ptr<services::AdmobBannerView
     view->OnAdLoaded = onMain([weakView, unit, idIdx](AdMob& me) {
         auto v = weakView.lock();
         if (!v) return;
+        if (v != me.m_currentBannerView && v != me.m_bannerTaskView.lock()) {
+            // The first load of a view whose request was given up on: another network may be
+            // showing its banner by now, so this one stays hidden until a request asks again.
+            v->Hide();
+            Logger::Log("admob: a banner loaded after its request had moved on; kept hidden");
+            return;
+        }
         Ads::BannerHeight = v->GetHeightInPixels();
         if (UIBanner* strip = UIBanner::Instance()) {
             if (GAWrapper::IsShowUIBanner()) strip->Show();
@@ -207,8 +213,9 @@ void AdMob::attachBannerHandlers(const std::shared_ptr<services::AdmobBannerView
     });
     auto failed = [weakView, unit](AdMob& me, const std::string& message) {
         if (!Ads::LimitBannerEvent) adEvent(AdAction::FailedShow, services::AdType::Banner, unit);
-        if (auto v = weakView.lock()) v->Hide();
-        if (me.m_bannerTask) {
+        auto v = weakView.lock();
+        if (v) v->Hide();
+        if (me.m_bannerTask && v && v == me.m_bannerTaskView.lock()) {
             me.m_bannerTask->ReqNextAd();
             me.m_bannerTask.reset();
         }
@@ -269,7 +276,7 @@ void AdMob::RequestInterstitial() {
             adEvent(AdAction::Show, services::AdType::Interstitial, unit);
             const std::string name = weakAd.lock() ? adapterName(weakAd.lock()->GetResponseInfo()) : "";
             GAWrapper::Ad_Inter_Show_Times(name);
-            GAWrapper::Ad_Inter_Show_Times(name, GGame::Game::User().LevelNum());
+            GAWrapper::Ad_Inter_Show_Times(name, Ads::CurrentLevel());
         });
         ad->OnAdLeavingApplication = onMain([weakAd, unit](AdMob&) {
             adEvent(AdAction::Clicked, services::AdType::Interstitial, unit);
@@ -391,15 +398,27 @@ bool AdMob::IsRewardedVideoReady(AdPlacement placement) {
 // ---------------------------------------------------------------- rewarded interstitials
 
 void AdMob::RequestRewardedInterstitialAd(AdPlacement placement) {
-    if (rewardedInterstitialAds.contains(placement) || m_rewardedInterstitialLoading[placement]) return;
+    if (rewardedInterstitialAds.contains(placement)) return;
     auto unit = rewardedInterstitialUnitIds.find(placement);
     if (unit == rewardedInterstitialUnitIds.end()) return;
-    m_rewardedInterstitialLoading[placement] = true;
+    const double now = engine::World::current().time().realTime();
+    if (auto loading = m_rewardedInterstitialLoading.find(placement); loading != m_rewardedInterstitialLoading.end()) {
+        if (now - loading->second.startedAt < AdTask::kSilenceSeconds) return;  // still on its way
+        // A load that never completes would block the placement for the rest of the run.
+        Logger::LogWarning(std::string("admob: the rewarded interstitial load for ") + adPlacementName(placement) +
+                           " reported nothing for 30 s; loading again");
+    }
+    const std::uint64_t serial = ++m_loadSerial;
+    m_rewardedInterstitialLoading[placement] = Load{serial, now};
     using AdPtr = std::shared_ptr<services::AdmobRewardedInterstitialAd>;
     services::AdmobRewardedInterstitialAd::LoadAd(
-        unit->second, onMain<AdPtr, std::string>([placement](AdMob& me, const AdPtr& ad, const std::string& error) {
-            me.m_rewardedInterstitialLoading[placement] = false;
-            if (!error.empty() || !ad) return;  // no retry until the next request
+        unit->second,
+        onMain<AdPtr, std::string>([placement, serial](AdMob& me, const AdPtr& ad, const std::string& error) {
+            auto loading = me.m_rewardedInterstitialLoading.find(placement);
+            if (loading != me.m_rewardedInterstitialLoading.end() && loading->second.serial == serial)
+                me.m_rewardedInterstitialLoading.erase(loading);
+            if (!error.empty() || !ad) return;                           // no retry until the next request
+            if (me.rewardedInterstitialAds.contains(placement)) return;  // a load given up on, come late
             me.rewardedInterstitialAds[placement] = ad;
             ad->OnAdFailedToPresentFullScreenContent =
                 me.onMain<std::string>([placement](AdMob& m, const std::string&) {
@@ -449,6 +468,13 @@ bool AdMob::ShowRewardedInterstitialAd(std::shared_ptr<AdTask> task, int /*idIdx
 bool AdMob::IsRewardedInterstitialReady(AdPlacement placement) { return rewardedInterstitialAds.contains(placement); }
 
 // ---------------------------------------------------------------- exit
+
+void AdMob::ForgetTask(const AdTask& task) {
+    if (m_bannerTask.get() == &task) m_bannerTaskView.reset();  // its view's late load shows nothing
+    for (std::shared_ptr<AdTask>* held :
+         {&m_bannerTask, &m_interstitialTask, &m_rewardedTask, &m_rewardedInterstitialTask})
+        if (held->get() == &task) held->reset();
+}
 
 void AdMob::OnDestroy() {
     for (const auto& ad : interstitials)

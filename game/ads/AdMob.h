@@ -71,6 +71,7 @@ public:
     bool IsRewardedVideoReady(AdPlacement placement) override;
     bool ShowRewardedInterstitialAd(std::shared_ptr<AdTask> task, int idIdx) override;
     bool IsRewardedInterstitialReady(AdPlacement placement) override;
+    void ForgetTask(const AdTask& task) override;
     void OnDestroy() override;
 
     // Own operations
@@ -97,5 +98,13 @@ private:
     void attachRewardHandlers(const std::shared_ptr<services::AdmobRewardedAd>& ad, AdPlacement placement, int slot);
 
     std::thread::id m_mainThread;
-    std::map<AdPlacement, bool> m_rewardedInterstitialLoading;
+    /// The banner view whose load the open banner task waits for.
+    std::weak_ptr<services::AdmobBannerView> m_bannerTaskView;
+    /// A rewarded-interstitial load in flight per placement: its number and when it started (real s).
+    struct Load {
+        std::uint64_t serial = 0;
+        double startedAt = 0.0;
+    };
+    std::map<AdPlacement, Load> m_rewardedInterstitialLoading;
+    std::uint64_t m_loadSerial = 0;
 };

@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/TraceRecord.h"
+#include "engine/core/World.h"
 #include "game/ads/AdBase.h"
 #include "game/ads/Ads.h"
 #include "game/ads/Logger.h"
@@ -29,6 +31,9 @@ AdTask::AdTask(::AdType type, std::shared_ptr<std::vector<AdShow>> list, AdCallb
 // ---------------------------------------------------------------- what adapters report
 
 void AdTask::ReqNextAd() {
+    // A late failure after the result was handed over would ask another network for an ad that
+    // nobody waits for any more.
+    if (m_isFinished) return;
     ++m_reports;
     if (Ads* ads = manager("the next step of an ad request")) ads->startRoutine(ReqNextAdCo(shared_from_this()));
 }
@@ -43,7 +48,10 @@ void AdTask::OnFinished(bool isReqSucc, bool isRewarded, Advertiser ad) {
         ads->startRoutine(CallbackCo(shared_from_this(), isReqSucc, isRewarded, ad));
 }
 
-void AdTask::ReportActivity() { ++m_reports; }
+void AdTask::ReportActivity() {
+    ++m_reports;
+    m_openedTurn = m_turn;
+}
 
 // ---------------------------------------------------------------- the walk
 
@@ -53,11 +61,10 @@ engine::Routine AdTask::ReqNextAdCo(std::shared_ptr<AdTask> task) {
     const bool knownType = task->AdType >= ::AdType::Banner && task->AdType <= ::AdType::RewardedInterstitial;
     if (task->CurrentAdIdx < static_cast<std::int32_t>(task->AdList->size()) && knownType) {
         task->Current = (*task->AdList)[static_cast<std::size_t>(task->CurrentAdIdx)];
-        const std::uint64_t before = task->m_reports;
+        const std::uint64_t turn = ++task->m_turn;
         task->askCurrent();
-        // Only a network that stayed silent through the call needs the guard.
-        if (task->m_reports == before && !task->IsFinished()) {
-            if (Ads* ads = Ads::Instance()) ads->startRoutine(SilenceGuardCo(task, before));
+        if (!task->IsFinished()) {
+            if (Ads* ads = Ads::Instance()) ads->startRoutine(SilenceGuardCo(task, turn));
         }
         co_await engine::nextFrame();
         co_return;
@@ -94,14 +101,42 @@ void AdTask::askCurrent() {
     }
 }
 
-engine::Routine AdTask::SilenceGuardCo(std::shared_ptr<AdTask> task, std::uint64_t reportsBefore) {
-    co_await engine::waitRealSeconds(kSilenceSeconds);
-    if (task->IsFinished() || task->m_reports != reportsBefore) co_return;
-    std::shared_ptr<::AdBase> adapter = task->Current.AdBase.lock();
-    const char* network = adapter ? advertiserName(adapter->Advertiser()) : "?";
-    engine::Log::warning(std::string("ads: ") + network + " reported nothing for 30 s on a " +
-                         adTypeName(task->AdType) + " request; asking the next network");
-    task->ReqNextAd();
+engine::Routine AdTask::SilenceGuardCo(std::shared_ptr<AdTask> task, std::uint64_t turn) {
+    engine::World& world = engine::World::current();
+    double quietSince = world.time().realTime();
+    std::uint64_t seen = task->m_reports;
+    for (;;) {
+        co_await engine::nextFrame();
+        // The turn ends when the network answers: the walk moves on or the result is handed over.
+        if (task->IsFinished() || task->m_turn != turn) co_return;
+        const double now = world.time().realTime();
+        if (task->m_reports != seen || world.appPaused()) {
+            seen = task->m_reports;
+            quietSince = now;
+            continue;
+        }
+        if (now - quietSince >= kSilenceSeconds) break;
+    }
+    task->endSilentTurn(turn);
+}
+
+void AdTask::endSilentTurn(std::uint64_t turn) {
+    std::shared_ptr<::AdBase> adapter = Current.AdBase.lock();
+    const std::string network = adapter ? advertiserName(adapter->Advertiser()) : "?";
+    if (adapter) adapter->ForgetTask(*this);
+    const char* type = adTypeName(AdType);
+    const std::string request =
+        std::string(std::string_view("AEIOU").find(type[0]) != std::string_view::npos ? "an " : "a ") + type +
+        " request";
+    if (m_openedTurn == turn) {
+        // The ad was up; a second ad for the same request would come too late to be of use.
+        Logger::LogWarning(network + " reported nothing for 30 s after its ad left the screen on " + request +
+                           "; the request failed");
+        OnFinished(false, false, Advertiser::AdMob);
+        return;
+    }
+    Logger::LogWarning(network + " reported nothing for 30 s on " + request + "; asking the next network");
+    ReqNextAd();
 }
 
 // ---------------------------------------------------------------- delivery

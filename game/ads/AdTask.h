@@ -7,8 +7,12 @@
 // never inside the request call or an SDK event, and at most once. An empty list, or a list whose
 // every network fails at once, is answered (false, false, AdMob) after 2 frames + 1 per entry.
 //
-// A network that reports nothing at all for kSilenceSeconds of real time after it was asked is
-// treated as failed, so that a request can never hang for good.
+// The silence guard, so that a request can never hang for good: a network that reports nothing
+// for kSilenceSeconds of real time after it was asked is treated as failed and the next one is
+// asked; a network that reported its ad open and then nothing for kSilenceSeconds after the ad
+// left the screen ends the request as failed. Time while the app is paused (on a device a
+// full-screen ad covers it) does not count. The adapter whose turn the guard ended forgets the
+// task, so its late answers move nothing; a finished task asks no further network.
 //
 // Tasks are shared: the manager keeps each open task until its callback ran, and an adapter keeps
 // the task it currently serves. The sequences of the walk run on the live ad manager.
@@ -55,7 +59,7 @@ public:
     /// Delivers the three values.
     void OnFinished(bool isReqSucc, bool isRewarded, Advertiser ad);
     /// The network reported something that is not a result yet (the ad opened, a reward is
-    /// coming): keeps the silence guard from moving the walk on.
+    /// coming): the silence guard then waits for the ad to leave the screen before it counts.
     void ReportActivity();
 
     /// True once a result was handed over; later results are dropped.
@@ -65,11 +69,15 @@ public:
 private:
     static engine::Routine ReqNextAdCo(std::shared_ptr<AdTask> task);
     static engine::Routine CallbackCo(std::shared_ptr<AdTask> task, bool isReqSucc, bool isRewarded, Advertiser ad);
-    static engine::Routine SilenceGuardCo(std::shared_ptr<AdTask> task, std::uint64_t reportsBefore);
+    static engine::Routine SilenceGuardCo(std::shared_ptr<AdTask> task, std::uint64_t turn);
+    /// The guard ends the turn of a network that stayed silent.
+    void endSilentTurn(std::uint64_t turn);
     /// Asks the adapter of Current with the format's operation.
     void askCurrent();
     void traceResult(bool isReqSucc, bool isRewarded, Advertiser ad) const;
 
     bool m_isFinished = false;
-    std::uint64_t m_reports = 0;  // everything the networks reported, counted
+    std::uint64_t m_reports = 0;     // everything the networks reported, counted
+    std::uint64_t m_turn = 0;        // networks asked so far; the current one's turn
+    std::uint64_t m_openedTurn = 0;  // the turn in which a network last reported its ad open
 };

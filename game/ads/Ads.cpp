@@ -15,6 +15,8 @@
 #include "game/ads/Logger.h"
 #include "game/ads/ToastMessage.h"
 #include "game/analytics/GAWrapper.h"
+#include "game/profile/Game.h"
+#include "game/profile/User.h"
 
 namespace {
 
@@ -91,7 +93,14 @@ void Ads::Init() {
     InitControl();
 }
 
-double Ads::Now() const { return world().time().realTime(); }
+int Ads::CurrentLevel() {
+    if (CurrentLevelSource) return CurrentLevelSource();
+    return GGame::Game::User().LevelNum();
+}
+
+// The wall time, not the run's real time: the engine caps a frame's real time, so an app that was
+// suspended for minutes would count a quarter of a second of them.
+double Ads::Now() const { return world().time().wallTime(); }
 
 void Ads::InitControl() {
     LastInterstitialTime = Now();

@@ -69,10 +69,19 @@ public:
     std::vector<AdPlacement> rewardedVideoPlacements;
 
     // Interstitial pacing
-    /// Real seconds (the run's clock) when the last interstitial played, or when the manager started.
+    /// Wall seconds (the engine's wallTime, which counts a suspended app's absence) when the last
+    /// interstitial played, or when the manager started.
     double LastInterstitialTime = 0.0;
     /// Written by the game: the level in which the last rewarded-video callback arrived.
     int LastRewardVideoLevel = 0;
+
+    // The level in play
+    /// Where the level being played is read (the game controller's CurrentLevel); the controller
+    /// installs it while it lives. The advertising layer sits below the controller and cannot
+    /// ask it directly.
+    static inline std::function<int()> CurrentLevelSource;
+    /// The level being played, read now; the profile's level number when no source is installed.
+    static int CurrentLevel();
 
     // Requests (main thread; results arrive through the callback, never during the call)
     void ShowBanner(AdCallback callback);

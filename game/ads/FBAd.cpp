@@ -269,6 +269,11 @@ void FBAd::HideBanner() {
 
 // ---------------------------------------------------------------- exit
 
+void FBAd::ForgetTask(const AdTask& task) {
+    for (std::shared_ptr<AdTask>* held : {&m_bannerTask, &m_interstitialTask, &m_rewardedTask})
+        if (held->get() == &task) held->reset();
+}
+
 void FBAd::OnDestroy() {
     HideBanner();
     for (const auto& ad : interstitialAds)

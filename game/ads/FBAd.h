@@ -51,6 +51,7 @@ public:
     bool ShowInterstitial(std::shared_ptr<AdTask> task, int idIdx) override;
     bool ShowRewardedVideo(std::shared_ptr<AdTask> task, int idIdx) override;
     bool IsRewardedVideoReady(AdPlacement placement) override;
+    void ForgetTask(const AdTask& task) override;
     void OnDestroy() override;
 
     /// The id at `idx` of the format's (or placement's) list; "" when out of range.

@@ -160,6 +160,11 @@ bool UnityAd::IsRewardedVideoReady(AdPlacement placement) {
 
 void UnityAd::OnUnityAdsReady(const std::string& /*placementId*/) {}
 
+void UnityAd::ForgetTask(const AdTask& task) {
+    for (std::shared_ptr<AdTask>* held : {&m_bannerTask, &m_interstitialTask, &m_rewardedTask})
+        if (held->get() == &task) held->reset();
+}
+
 void UnityAd::OnUnityAdsDidError(const std::string& /*message*/) {}
 
 void UnityAd::OnUnityAdsDidStart(const std::string& placementId) {

@@ -43,6 +43,7 @@ public:
     bool ShowInterstitial(std::shared_ptr<AdTask> task, int idIdx) override;
     bool ShowRewardedVideo(std::shared_ptr<AdTask> task, int idIdx) override;
     bool IsRewardedVideoReady(AdPlacement placement) override;
+    void ForgetTask(const AdTask& task) override;
 
     /// The format's placement id (the rewarded one of the placement; `idx` is not used); names
     /// units in analytics. "" when there is none.

@@ -52,6 +52,10 @@ void GamePlay::onCreate() {
     }
     world().surviveSceneLoads(&gameObject());
     s_instance = this;
+    Ads::CurrentLevelSource = [] {
+        GamePlay* play = GamePlay::Instance();
+        return play ? play->CurrentLevel : GGame::Game::User().LevelNum();
+    };
 
     gameState = GameState::Hall;
     engine::Trace::write(engine::TraceRecord("state").add("state", gameStateName(gameState)));
@@ -95,7 +99,10 @@ void GamePlay::onStart() {
 void GamePlay::onDestroy() {
     if (m_isDuplicate) return;
     GGame::Game::User().CarSkin.onChanged.Unsubscribe(this, &GamePlay::OnCarSkinChanged);
-    if (s_instance.get() == this) s_instance.reset();
+    if (s_instance.get() == this) {
+        s_instance.reset();
+        Ads::CurrentLevelSource = {};
+    }
 }
 
 // State
@@ -163,6 +170,10 @@ int GamePlay::chooseCatalogueIndex() {
 
 engine::Routine GamePlay::LoadLevel() {
     if (::Level* old = Level.get()) {
+        // Destruction waits for the end of the frame; until then the replaced level would still
+        // take part in this frame's physics steps, where its number balls touch and merge with
+        // their twins of the new level. Deactivated, it leaves the simulation at once.
+        old->gameObject().setActive(false);
         world().destroy(&old->gameObject());
         Level.reset();
     }

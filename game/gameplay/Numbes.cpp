@@ -15,6 +15,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "game/gameplay/GameConfig.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/gameplay/Level.h"
 
 namespace {
 constexpr const char* kShippedConfig = "Config/GameConfig";
@@ -55,6 +56,9 @@ void Numbes::onContact(const engine::Contact& contact) {
     if (!other || !other->compareTag("Index")) return;
     Numbes* ball = other->getComponent<Numbes>();
     if (!ball || ball == this || ball->_index != _index) return;
+    // Two copies of a level may meet for a moment while one replaces the other; their balls
+    // never merge, or the survivor would wait for good on a partner that is destroyed.
+    if (ball->gameObject().getComponentInParent<Level>() != gameObject().getComponentInParent<Level>()) return;
     mergeWith(*ball);
 }
 

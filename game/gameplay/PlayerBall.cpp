@@ -56,7 +56,7 @@ const GameConfig* PlayerBall::config() const {
 }
 
 Level* PlayerBall::level() const {
-    if (GamePlay* play = GamePlay::Instance(); play && play->Level) return play->Level.get();
+    // The ball's own level, never the controller's: while a level is being replaced the two differ.
     return gameObject().getComponentInParent<::Level>();
 }
 
@@ -229,7 +229,8 @@ void PlayerBall::split() {
 void PlayerBall::merge(engine::GameObject& numberBall) {
     Numbes* ball = numberBall.getComponent<Numbes>();
     if (!ball || ball->IsSplited || ball->IsDestroy) return;
-    if (Num >= kMaxNum || ball->_index != Num) return;  // another value: an ordinary obstacle
+    if (numberBall.getComponentInParent<::Level>() != level()) return;  // a ball of another level instance
+    if (Num >= kMaxNum || ball->_index != Num) return;                  // another value: an ordinary obstacle
     numberBall.setActive(false);
     const int a = log2Round(Num);
     Num = 1 << (a + 1);
@@ -298,6 +299,7 @@ void PlayerBall::onTriggerEnter(const engine::TriggerContact& entry) {
         trace("fall");
         fail();
     } else if (volume->compareTag("Goal")) {
+        if (volume->getComponentInParent<::Level>() != level()) return;  // the goal of another level instance
         if (!m_isEnterGoal) enterGoal();
     }
 }

@@ -1,9 +1,12 @@
 // The scene-object runtime: objects, components, hooks, deferred destruction and look-ups.
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/HookRecorder.h"
 #include "tests/support/LogCapture.h"
@@ -261,4 +264,22 @@ TEST(World, LookUpsByTypeFollowEveryChangeOfTheHierarchy) {
     ctx.frames(1);
     EXPECT_TRUE(w.findObjectsOfType<Spinner>().empty());
     EXPECT_EQ(w.findObjectOfType<Spinner>(), nullptr);
+}
+
+TEST(World, WallTimeCountsWhatTheFrameClockCappedAway) {
+    engine::World world;
+    world.runFrame(1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(world.time().wallTime(), world.time().realTime()) << "a clock without a wall: the frame's seconds";
+    world.runFrame(0.25, 600.0);  // back from ten minutes in the background
+    EXPECT_DOUBLE_EQ(world.time().realTime(), 1.0 / 60.0 + 0.25);
+    EXPECT_DOUBLE_EQ(world.time().wallTime(), 1.0 / 60.0 + 600.0);
+
+    // The window's clock caps a long frame and keeps what it measured.
+    engine::RealClock clock(0.005);
+    clock.nextFrameSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_DOUBLE_EQ(clock.nextFrameSeconds(), 0.005);
+    ASSERT_TRUE(clock.lastWallSeconds());
+    EXPECT_GE(*clock.lastWallSeconds(), 0.02);
+    EXPECT_FALSE(engine::FixedClock().lastWallSeconds());
 }

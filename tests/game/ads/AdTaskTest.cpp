@@ -195,7 +195,7 @@ TEST_F(AdTasks, ANetworkSilentFor30RealSecondsCountsAsFailed) {
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(net(Advertiser::AdMob).calls.size(), 1u);
     ctx.seconds(0.2);
-    EXPECT_TRUE(log.contains("ads: AdMob reported nothing for 30 s on a Banner request; asking the next network"));
+    EXPECT_TRUE(log.contains("[ads]AdMob reported nothing for 30 s on a Banner request; asking the next network"));
     EXPECT_EQ(net(Advertiser::AdMob).calls.size(), 2u) << "the second AdMob entry is asked next";
     ctx.seconds(30.1);
     ctx.frames(2);
@@ -216,13 +216,16 @@ TEST_F(AdTasks, TheSilenceGuardCountsRealTimeAndLeavesReportingNetworksAlone) {
     EXPECT_EQ(r.count, 1) << "the interstitial step of a paused game is not stuck";
     EXPECT_FALSE(r.succ);
 
-    // A network that reported the ad open is left alone however long the ad stays up.
+    // A network that reported the ad open is left alone however long the ad stays up (the
+    // full-screen ad covers the app, which is paused meanwhile).
     Result shown;
     ads.ShowInterstitial(recorder(shown));
     ctx.frames(1);
     net(Advertiser::AdMob).held->ReportActivity();
+    ctx.world().setAppPaused(true);
     ctx.seconds(60.0);
     EXPECT_EQ(shown.count, 0);
+    ctx.world().setAppPaused(false);
     net(Advertiser::AdMob).held->OnAdCompletedSuccess(Advertiser::AdMob);
     ctx.frames(1);
     EXPECT_EQ(shown.count, 1);

@@ -60,12 +60,29 @@ public:
     void HideBanner() override { ++bannerHides; }
     bool IsRewardedVideoReady(AdPlacement) override { return rewardedReady; }
     void OnDestroy() override { ++destroyed; }
+    void ForgetTask(const AdTask& task) override {
+        if (held.get() == &task) forgotten = std::move(held);
+    }
+
+    /// The network's SDK answers now, through the task the adapter keeps (as real adapters do
+    /// from their SDK events): nothing happens when the adapter no longer keeps one.
+    void answer(Reply r) {
+        if (!held) return;
+        std::shared_ptr<AdTask> task = std::move(held);
+        if (r == Reply::Fail) task->ReqNextAd();
+        if (r == Reply::Succeed) task->OnAdCompletedSuccess(m_ad);
+    }
+    /// The network reports the held task's ad open.
+    void open() {
+        if (held) held->ReportActivity();
+    }
 
     Reply reply = Reply::Fail;
     bool rewardedReady = false;
     std::vector<Call> calls;
-    std::shared_ptr<AdTask> held;  // the task a silent network keeps
-    std::thread sdkThread;         // where SucceedFromThread raises its event
+    std::shared_ptr<AdTask> held;       // the task a silent network keeps
+    std::shared_ptr<AdTask> forgotten;  // the task the walk told it to forget
+    std::thread sdkThread;              // where SucceedFromThread raises its event
     int sdkParams = 0;
     int initSteps = 0;
     int bannerHides = 0;

@@ -78,3 +78,21 @@ TEST_F(InterstitialRules, RemoteRulerDecidesStartLevelAndInterval) {
     EXPECT_TRUE(ads.CanPlayInterstitial(5));
     EXPECT_TRUE(log.contains("GetInterstitialConfig:0,5,30,1"));
 }
+
+TEST_F(InterstitialRules, TheIntervalCountsTheTimeTheAppWasSuspended) {
+    Ads& ads = makeAds();
+    ctx.seconds(1.0);
+    ads.PlayedInterstitialAds(5);
+    // The app comes back after 20 s away: the frame clock measured them, the engine capped the
+    // frame's real time at 0.25 s.
+    ctx.world().runFrame(0.25, 20.0);
+    EXPECT_LT(ctx.world().time().realTime(), 2.0);
+    EXPECT_TRUE(ads.CanPlayInterstitial(6)) << "more than 15 s since the last interstitial";
+
+    // Runs on a fixed frame time keep the run's own clock.
+    ads.PlayedInterstitialAds(6);
+    ctx.seconds(14.9);
+    EXPECT_FALSE(ads.CanPlayInterstitial(7));
+    ctx.seconds(0.2);
+    EXPECT_TRUE(ads.CanPlayInterstitial(7));
+}
