@@ -35,6 +35,7 @@ public:
     void noteFrameSeconds(double seconds) { m_frameSeconds = seconds; }
     /// Writes the frame's line once the frame is over.
     void frameEnd() override;
+    engine::SystemOrder order() const override { return engine::SystemOrder::InputRecording; }
 
 private:
     engine::World& m_world;

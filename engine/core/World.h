@@ -110,7 +110,8 @@ public:
     DelayedCalls& delayedCalls() { return m_delayedCalls; }
     /// Runs one frame that covers `realSeconds` of real time.
     void runFrame(double realSeconds);
-    /// Registers a subsystem for the frame phases; the World does not own it.
+    /// Registers a subsystem for the frame phases (once; again is a no-op); the World does not
+    /// own it. Most systems register themselves when made and leave when destroyed.
     void addSystem(System* system);
     void removeSystem(System* system);
     /// The registered system of type T (physics, tweens, cameras), or nullptr.
