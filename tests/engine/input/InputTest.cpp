@@ -186,7 +186,6 @@ TEST(Input, MouseLeftButtonAndTouchesBecomeFingersAndAHoveringMouseDoesNot) {
     SDL_PushEvent(&quit);
     ctx.frames(1);
     EXPECT_TRUE(input.quitRequested());
-    ctx.world().removeSystem(&input);
 }
 
 }  // namespace
