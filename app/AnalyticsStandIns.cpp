@@ -1,5 +1,6 @@
 #include "app/AnalyticsStandIns.h"
 
+#include "engine/core/SystemRegistration.h"
 #include "engine/core/World.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsSystem.h"
@@ -15,20 +16,14 @@ AnalyticsStandIns::AnalyticsStandIns(engine::World& world, const AppOptions& opt
     m_analytics = std::make_unique<services::AnalyticsService>(a);
     services::AnalyticsService::setInstance(m_analytics.get());
     m_analyticsSystem = std::make_unique<services::AnalyticsSystem>(*m_analytics);
-    world.addSystem(m_analyticsSystem.get());
+    m_analyticsRegistration = std::make_unique<engine::SystemRegistration>(world, *m_analyticsSystem);
 
     m_social = std::make_unique<services::SocialSdk>();
     services::SocialSdk::setInstance(m_social.get());
     m_socialSystem = std::make_unique<services::SocialSystem>(*m_social);
-    world.addSystem(m_socialSystem.get());
+    m_socialRegistration = std::make_unique<engine::SystemRegistration>(world, *m_socialSystem);
 }
 
-AnalyticsStandIns::~AnalyticsStandIns() {
-    // The world is gone by now, and its systems' registrations with it.
-    m_socialSystem.reset();
-    m_analyticsSystem.reset();
-    m_social.reset();
-    m_analytics.reset();  // flushes
-}
+AnalyticsStandIns::~AnalyticsStandIns() = default;  // the analytics service flushes as it goes
 
 }  // namespace app

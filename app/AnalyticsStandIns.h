@@ -8,8 +8,9 @@
 #include "app/AppOptions.h"
 
 namespace engine {
+class SystemRegistration;
 class World;
-}
+}  // namespace engine
 namespace services {
 class AnalyticsService;
 class AnalyticsSystem;
@@ -23,16 +24,20 @@ class AnalyticsStandIns {
 public:
     /// Event store and settings in the data folder; remote values from --analytics-remote.
     AnalyticsStandIns(engine::World& world, const AppOptions& options);
-    /// Call after the world is gone: writes the last queued events.
+    /// After the world's objects are gone (their last events are queued), before the world:
+    /// leaves the frame phases and writes the last queued events.
     ~AnalyticsStandIns();
     AnalyticsStandIns(const AnalyticsStandIns&) = delete;
     AnalyticsStandIns& operator=(const AnalyticsStandIns&) = delete;
 
 private:
+    // In construction order; each system leaves the frame phases before it goes.
     std::unique_ptr<services::AnalyticsService> m_analytics;
     std::unique_ptr<services::AnalyticsSystem> m_analyticsSystem;
+    std::unique_ptr<engine::SystemRegistration> m_analyticsRegistration;
     std::unique_ptr<services::SocialSdk> m_social;
     std::unique_ptr<services::SocialSystem> m_socialSystem;
+    std::unique_ptr<engine::SystemRegistration> m_socialRegistration;
 };
 
 }  // namespace app

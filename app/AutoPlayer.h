@@ -39,8 +39,8 @@ public:
 
     /// Decides this frame's finger movement and feeds it to the input before the input reads it.
     void frameStart() override;
-    /// After a scenario (−100), before the input (−50).
-    int order() const override { return -80; }
+    /// After a scenario, before the input.
+    engine::SystemOrder order() const override { return engine::SystemOrder::AutoPlayer; }
 
     /// The lane (world x) the bot aims at now, for tests and tools.
     float aim() const { return m_aim; }

@@ -65,7 +65,7 @@ public:
     /// The menu's time scale for the next frame (slow motion, pause, one frame's step), and the
     /// rewarded placements once the ad manager is up.
     void frameEnd() override;
-    int order() const override { return -40; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::DevMenu; }
 
 private:
     struct Item {

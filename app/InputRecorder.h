@@ -41,6 +41,7 @@ public:
     void frameEnd() override;
     /// False when the file could not be started.
     bool isOpen() const { return m_file != nullptr; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::InputRecording; }
 
 private:
     engine::World& m_world;

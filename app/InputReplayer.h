@@ -53,7 +53,7 @@ public:
 
     const InputRecording& recording() const { return m_recording; }
     void frameStart() override;
-    int order() const override { return -90; }  // before the input layer reads the frame
+    engine::SystemOrder order() const override { return engine::SystemOrder::InputReplay; }
 
 private:
     engine::World& m_world;

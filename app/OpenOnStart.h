@@ -26,6 +26,7 @@ public:
 
     bool done() const { return m_done; }
     void frameEnd() override;
+    engine::SystemOrder order() const override { return engine::SystemOrder::OpenOnStart; }
 
 private:
     engine::World& m_world;

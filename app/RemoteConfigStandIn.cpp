@@ -1,5 +1,6 @@
 #include "app/RemoteConfigStandIn.h"
 
+#include "engine/core/SystemRegistration.h"
 #include "engine/core/World.h"
 #include "services/remoteconfig/RemoteConfigProfile.h"
 #include "services/remoteconfig/RemoteConfigService.h"
@@ -15,13 +16,9 @@ RemoteConfigStandIn::RemoteConfigStandIn(engine::World& world, const AppOptions&
     m_service = std::make_unique<services::RemoteConfigService>(o);
     services::RemoteConfigService::setInstance(m_service.get());
     m_system = std::make_unique<services::RemoteConfigSystem>(*m_service);
-    world.addSystem(m_system.get());
+    m_registration = std::make_unique<engine::SystemRegistration>(world, *m_system);
 }
 
-RemoteConfigStandIn::~RemoteConfigStandIn() {
-    // The world is gone by now, and the system's registration with it.
-    m_system.reset();
-    m_service.reset();
-}
+RemoteConfigStandIn::~RemoteConfigStandIn() = default;
 
 }  // namespace app

@@ -8,8 +8,9 @@
 #include "app/AppOptions.h"
 
 namespace engine {
+class SystemRegistration;
 class World;
-}
+}  // namespace engine
 namespace services {
 class RemoteConfigService;
 class RemoteConfigSystem;
@@ -20,14 +21,16 @@ namespace app {
 class RemoteConfigStandIn {
 public:
     RemoteConfigStandIn(engine::World& world, const AppOptions& options);
-    /// Call after the world is gone.
+    /// Before the world goes: leaves the frame phases.
     ~RemoteConfigStandIn();
     RemoteConfigStandIn(const RemoteConfigStandIn&) = delete;
     RemoteConfigStandIn& operator=(const RemoteConfigStandIn&) = delete;
 
 private:
+    // In construction order; the system leaves the frame phases before it goes.
     std::unique_ptr<services::RemoteConfigService> m_service;
     std::unique_ptr<services::RemoteConfigSystem> m_system;
+    std::unique_ptr<engine::SystemRegistration> m_registration;
 };
 
 }  // namespace app

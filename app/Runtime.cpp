@@ -26,14 +26,11 @@
 #include "engine/core/TraceRecord.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/CameraRigSystem.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/PreferenceStore.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameStatics.h"
 #include "game/profile/Game.h"
 #include "services/adnetworks/AdNetworks.h"
 
@@ -63,8 +60,7 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script, std::
     if (ec) engine::Log::error("cannot create the data folder " + m_options.dataDir.string() + ": " + ec.message());
 
     // The store first: everything after it may read the player's values.
-    m_prefs = engine::PreferenceStore::open(m_options.dataDir);
-    engine::PreferenceStore::setInstance(m_prefs.get());
+    std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::open(m_options.dataDir);
 
     if (m_recording) {
         // A replay repeats the recorded run: its seed and its frame times.
@@ -81,93 +77,75 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script, std::
     worldOptions.assetRoot = m_options.assetsDir;
     worldOptions.seed = m_options.seed ? *m_options.seed : clockSeed();
     worldOptions.seedGiven = m_options.seed.has_value();
-    m_world = std::make_unique<engine::World>(worldOptions);
+    m_host = std::make_unique<engine::Host>(worldOptions, std::move(store));
     startEngineServices();
-    m_analytics = std::make_unique<AnalyticsStandIns>(*m_world, m_options);
-    m_remoteConfig = std::make_unique<RemoteConfigStandIn>(*m_world, m_options);
+    engine::World& world = m_host->world();
+    m_analytics = std::make_unique<AnalyticsStandIns>(world, m_options);
+    m_remoteConfig = std::make_unique<RemoteConfigStandIn>(world, m_options);
+    engine::Device& device = *m_host->device();
     m_adNetworks = std::make_unique<services::AdNetworks>(
-        *m_world,
+        world,
         m_options.adsSandboxFile.empty() ? services::AdSandboxProfile{}
                                          : services::AdSandboxProfile::load(m_options.adsSandboxFile),
-        worldOptions.seed, m_device->isAndroid() || m_device->isIos(), !m_options.headless);
+        worldOptions.seed, device.isAndroid() || device.isIos(), !m_options.headless);
     if (!startDisplay()) requestExit(1);
     startInterfaceAndSound();
 
     engine::Log::info(std::string("twofold ") + kVersion + (m_options.headless ? " headless" : " window") + ", seed " +
                       std::to_string(worldOptions.seed));
     startScenarioAndRecording(std::move(script));
-    if (!m_world->scenes().load(m_options.scene)) engine::Log::error("the run goes on without a first scene");
+    if (!world.scenes().load(m_options.scene)) engine::Log::error("the run goes on without a first scene");
 }
 
 void Runtime::startEngineServices() {
-    m_device = std::make_unique<engine::Device>(m_options.device);
+    engine::Device& device = m_host->addDevice(m_options.device);
     if (m_options.device.screenWidth <= 0 && !m_options.headless) {
-        m_device->setScreenSize(m_options.windowWidth, m_options.windowHeight);
+        device.setScreenSize(m_options.windowWidth, m_options.windowHeight);
     }
-    m_world->addSystem(m_device.get());
-    m_physics = std::make_unique<engine::PhysicsWorld>(*m_world);
-    m_tweens = std::make_unique<engine::TweenSystem>(*m_world);
-    m_cameraRig = std::make_unique<engine::CameraRigSystem>(*m_world);
+    m_host->addPhysics();
+    m_host->addTweens();
+    m_host->addCameraRig();
 }
 
 void Runtime::startScenarioAndRecording(std::optional<ScenarioScript> script) {
-    m_pointer = std::make_unique<InputPointerDriver>(*m_input, *m_ui, *m_renderer, m_window != nullptr);
+    engine::World& world = m_host->world();
+    engine::Input& in = input();
+    m_pointer = std::make_unique<InputPointerDriver>(in, *m_host->ui(), renderer(), m_host->window() != nullptr);
     if (script) {
-        m_scenario = std::make_unique<ScenarioRunner>(*m_world, std::move(*script), m_pointer.get(),
+        m_scenario = std::make_unique<ScenarioRunner>(world, std::move(*script), m_pointer.get(),
                                                       [this](int code) { requestExit(code); });
-        m_world->addSystem(m_scenario.get());
     }
-    if (m_recording) m_replayer = std::make_unique<InputReplayer>(*m_world, *m_input, *m_recording);
+    if (m_recording) m_replayer = std::make_unique<InputReplayer>(world, in, *m_recording);
     if (m_options.autoplay) {
-        m_bot = std::make_unique<AutoPlayer>(*m_world, *m_input, m_options.botSkill, m_options.seed.value_or(1));
+        m_bot = std::make_unique<AutoPlayer>(world, in, m_options.botSkill, m_options.seed.value_or(1));
     }
     if (!m_options.recordFile.empty()) {
-        m_recorder = std::make_unique<InputRecorder>(*m_world, *m_input, m_options.recordFile, m_world->random().seed(),
+        m_recorder = std::make_unique<InputRecorder>(world, in, m_options.recordFile, world.random().seed(),
                                                      m_options.frameTime, m_options.headless, m_options.dev,
                                                      m_options.devRewarded);
         if (!m_recorder->isOpen()) requestExit(2);
     }
     if (m_options.dev || m_options.devRewarded) {
-        m_devMenu = std::make_unique<DevMenu>(*m_world, *m_input, *m_renderer, m_adNetworks.get(),
-                                              m_options.devRewarded, m_options.dev);
+        m_devMenu = std::make_unique<DevMenu>(world, in, renderer(), m_adNetworks.get(), m_options.devRewarded,
+                                              m_options.dev);
     }
     if (!m_options.openScreen.empty()) {
         m_openOnStart =
-            std::make_unique<OpenOnStart>(*m_world, m_options.openScreen, [this](int code) { requestExit(code); });
+            std::make_unique<OpenOnStart>(world, m_options.openScreen, [this](int code) { requestExit(code); });
     }
 }
 
 Runtime::~Runtime() {
-    // Objects go first, while the systems their components use are still there.
-    m_world->shutdown();
-    m_openOnStart.reset();
-    m_devMenu.reset();
-    m_bot.reset();
-    m_adNetworks.reset();  // after the objects: the ad manager hands its ads back to the SDKs
-    m_recorder.reset();
-    m_replayer.reset();
-    m_world->removeSystem(m_device.get());
-    m_cameraRig.reset();
-    m_tweens.reset();
-    m_physics.reset();
-    if (m_input) m_world->removeSystem(m_input.get());
-    if (m_renderer) m_world->removeSystem(m_renderer.get());
-    if (m_scenario) m_world->removeSystem(m_scenario.get());
-    m_scenario.reset();
-    m_ui.reset();
-    m_audio.reset();
-    m_world.reset();
-    m_analytics.reset();  // after the world: writes the events its last moments sent
-    m_remoteConfig.reset();
-    m_input.reset();
-    m_renderer.reset();  // its GL objects go before the window's context
-    m_window.reset();
-    m_device.reset();
-    engine::PreferenceStore::setInstance(nullptr);
-    m_prefs.reset();
-    engine::Trace::close();
+    // The objects go first, while every system and stand-in their last hooks use is still there
+    // (the ad manager hands its ads back to the SDKs, the analytics object sends its last
+    // events); the members then go in the reverse order of their declaration.
+    m_host->shutdownObjects();
+    // The game's process-wide state as at process start, for a next run in the same process.
+    GGame::GameStatics::Reset();
     if (s_current == this) s_current = nullptr;
 }
+
+Runtime::TraceClose::~TraceClose() { engine::Trace::close(); }
 
 Runtime* Runtime::current() { return s_current; }
 
@@ -181,65 +159,59 @@ bool Runtime::startDisplay() {
     if (m_options.headless) {
         glm::ivec2 size(m_options.device.screenWidth, m_options.device.screenHeight);
         if (size.x <= 0 || size.y <= 0) size = {m_options.windowWidth, m_options.windowHeight};
-        m_renderer = std::make_unique<engine::NullRenderer>(*m_world, size);
-        m_input = std::make_unique<engine::Input>(*m_world, false);
+        m_host->addNullRenderer(size);
+        m_host->addInput(false);
     } else {
         engine::WindowOptions w;
         w.width = m_options.windowWidth;
         w.height = m_options.windowHeight;
-        m_window = engine::Window::open(w);
-        if (!m_window) {
+        if (!m_host->openWindow(w)) {
             engine::Log::error("no window could be opened; run with --headless where there is no display");
-            m_renderer = std::make_unique<engine::NullRenderer>(*m_world);
-            m_input = std::make_unique<engine::Input>(*m_world, false);
+            m_host->addNullRenderer();
+            m_host->addInput(false);
             return false;
         }
-        m_renderer = std::make_unique<engine::GlRenderer>(*m_world, *m_window);
-        m_input = std::make_unique<engine::Input>(*m_world, true);
-        m_input->addEventHook([this](const SDL_Event& e) { onWindowEvent(e); });
+        m_host->addInput(true).addEventHook([this](const SDL_Event& e) { onWindowEvent(e); });
     }
-    m_renderer->setShowFps(m_options.showFps);
-    m_world->addSystem(m_input.get());
-    m_world->addSystem(m_renderer.get());
+    renderer().setShowFps(m_options.showFps);
     return true;
 }
 
 void Runtime::startInterfaceAndSound() {
-    m_ui = std::make_unique<engine::UiSystem>(*m_world);
-    m_ui->setScreenSize(glm::vec2(m_renderer->pixelSize()));
+    engine::UiSystem& ui = m_host->addInterface();  // after the input: it takes the input's presses
+    ui.setScreenSize(glm::vec2(renderer().pixelSize()));
+    const engine::Device& device = *m_host->device();
     if (auto insets = engine::UiSystem::parseSafeArea(m_options.safeArea)) {
-        m_ui->setSafeAreaInsets(*insets);
-    } else if (m_device && glm::vec2(m_device->screenWidth(), m_device->screenHeight()) == m_ui->screenSize()) {
+        ui.setSafeAreaInsets(*insets);
+    } else if (glm::vec2(device.screenWidth(), device.screenHeight()) == ui.screenSize()) {
         // The simulated phone's own notch (--platform ios on a tall screen).
-        const engine::ScreenRect& a = m_device->safeArea();
-        m_ui->setSafeArea({{a.x, a.y}, {a.x + a.width, a.y + a.height}});
+        const engine::ScreenRect& a = device.safeArea();
+        ui.setSafeArea({{a.x, a.y}, {a.x + a.width, a.y + a.height}});
     }
-    engine::UiSystem* ui = m_ui.get();
-    m_input->addPointerHandler([ui](const engine::PointerEvent& e) { return ui->handlePointer(e); });
     // Headless runs never open a sound device; a window without one runs silent (one log line).
     std::unique_ptr<engine::AudioOutput> output;
-    if (m_options.headless || !m_window) {
+    if (m_options.headless || !m_host->window()) {
         output = std::make_unique<engine::NullAudioOutput>();
     } else {
         output = engine::AudioSystem::openWindowOutput();
     }
-    m_audio = std::make_unique<engine::AudioSystem>(*m_world, std::move(output));
+    m_host->addAudio(std::move(output));
 }
 
 void Runtime::onWindowEvent(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
         requestExit(0);
     } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
-        m_window->toggleFullscreen();
+        m_host->window()->toggleFullscreen();
     } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F12) {
         std::time_t now = std::time(nullptr);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-        m_renderer->requestScreenshot(m_options.dataDir / (std::string("screenshot-") + stamp + ".png"));
+        renderer().requestScreenshot(m_options.dataDir / (std::string("screenshot-") + stamp + ".png"));
     } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-        m_world->setAppPaused(true);
-    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED && m_world->appPaused()) {
-        m_world->setAppPaused(false);
+        world().setAppPaused(true);
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED && world().appPaused()) {
+        world().setAppPaused(false);
     }
 }
 
@@ -247,11 +219,10 @@ void Runtime::runFrame() {
     double seconds = m_clock->nextFrameSeconds();
     if (m_recorder) m_recorder->noteFrameSeconds(seconds);
     // --screenshot keeps the last frame of the run.
-    if (!m_options.screenshotFile.empty() && m_options.frames &&
-        m_world->time().frameCount() + 1 == *m_options.frames) {
-        m_renderer->requestScreenshot(m_options.screenshotFile);
+    if (!m_options.screenshotFile.empty() && m_options.frames && world().time().frameCount() + 1 == *m_options.frames) {
+        renderer().requestScreenshot(m_options.screenshotFile);
     }
-    m_world->runFrame(seconds, m_clock->lastWallSeconds());
+    world().runFrame(seconds, m_clock->lastWallSeconds());
 }
 
 void Runtime::checkRunLimits() {
@@ -259,16 +230,16 @@ void Runtime::checkRunLimits() {
     if (m_options.untilLevel && GGame::Game::User().LevelNum() >= *m_options.untilLevel) {
         engine::Log::info("reached level " + std::to_string(*m_options.untilLevel));
         requestExit(0);
-    } else if (m_options.maxGameSeconds && m_world->time().gameTime() > *m_options.maxGameSeconds) {
+    } else if (m_options.maxGameSeconds && world().time().gameTime() > *m_options.maxGameSeconds) {
         engine::Log::error("game time passed " + engine::TraceRecord::formatNumber(*m_options.maxGameSeconds) + " s");
         requestExit(3);
     }
 }
 
 int Runtime::frameRateCap() const {
-    if (!m_window) return 0;
+    if (!m_host->window()) return 0;
     if (m_options.fps) return *m_options.fps;
-    const int refresh = m_window->refreshRate();
+    const int refresh = m_host->window()->refreshRate();
     return refresh > 0 ? refresh : 60;
 }
 
@@ -281,12 +252,13 @@ int Runtime::run() {
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(cap > 0 ? 1.0 / cap : 0.0));
     auto nextFrame = std::chrono::steady_clock::now();
-    if (m_window) engine::Log::info(cap > 0 ? "frame rate capped at " + std::to_string(cap) : "frame rate not capped");
+    if (m_host->window())
+        engine::Log::info(cap > 0 ? "frame rate capped at " + std::to_string(cap) : "frame rate not capped");
     for (;;) {
-        if (m_options.frames && m_world->time().frameCount() >= *m_options.frames) break;
+        if (m_options.frames && world().time().frameCount() >= *m_options.frames) break;
         // A replay without --frames ends with the recording's last frame.
         if (!m_options.frames && m_recording &&
-            m_world->time().frameCount() >= static_cast<std::int64_t>(m_recording->frameSeconds.size()))
+            world().time().frameCount() >= static_cast<std::int64_t>(m_recording->frameSeconds.size()))
             break;
         if (s_signalStop) break;
         runFrame();
@@ -302,12 +274,12 @@ int Runtime::run() {
             }
         }
     }
-    engine::Log::info("stopped after " + std::to_string(m_world->time().frameCount()) + " frames");
+    engine::Log::info("stopped after " + std::to_string(world().time().frameCount()) + " frames");
     if (m_options.autoplay) {
         // Wall time stays out of the log and trace, which must not change from run to run.
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("game time %.1f s in %.2f s of wall-clock time: %.0f game seconds per wall-clock second\n",
-                    m_world->time().gameTime(), wall, wall > 0 ? m_world->time().gameTime() / wall : 0.0);
+                    world().time().gameTime(), wall, wall > 0 ? world().time().gameTime() / wall : 0.0);
     }
     return m_exitCode.value_or(0);
 }

@@ -1,6 +1,11 @@
 #pragma once
-// One run of the game: owns the World and the engine's systems, opens the trace, loads the first
-// scene and drives the frame loop on a fixed clock (headless) or the wall clock (window).
+// One run of the game: owns the engine's parts (an engine::Host: the store, the World and every
+// engine system), the service stand-ins and the program's own systems, opens the trace, loads the
+// first scene and drives the frame loop on a fixed clock (headless) or the wall clock (window).
+//
+// Teardown follows the members' declaration in reverse: the objects go first (their last hooks
+// still reach every system and stand-in), then the program's systems, the stand-ins, the engine's
+// parts in the Host's own order, the clock, and the trace file last.
 
 #include <atomic>
 #include <memory>
@@ -10,21 +15,9 @@
 #include "app/ScenarioScript.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 
 union SDL_Event;
-
-namespace engine {
-class AudioSystem;
-class CameraRigSystem;
-class Device;
-class PhysicsWorld;
-class PreferenceStore;
-class TweenSystem;
-class Input;
-class Renderer;
-class UiSystem;
-class Window;
-}  // namespace engine
 
 namespace services {
 class AdNetworks;
@@ -60,10 +53,10 @@ public:
     void requestExit(int code);
     bool exitRequested() const { return m_exitCode.has_value(); }
 
-    engine::World& world() { return *m_world; }
+    engine::World& world() { return m_host->world(); }
     /// What draws the frames (a null renderer headless) and the fingers.
-    engine::Renderer& renderer() { return *m_renderer; }
-    engine::Input& input() { return *m_input; }
+    engine::Renderer& renderer() { return *m_host->renderer(); }
+    engine::Input& input() { return *m_host->input(); }
     /// The developer menu of a --dev run, or nullptr.
     DevMenu* devMenu() { return m_devMenu.get(); }
     const AppOptions& options() const { return m_options; }
@@ -87,29 +80,30 @@ private:
     /// The program's own keys and window events: F11 full screen, F12 screenshot, closing.
     void onWindowEvent(const SDL_Event& event);
 
+    /// Closes the trace file when the run is over, after everything that may still write to it.
+    struct TraceClose {
+        TraceClose() = default;
+        ~TraceClose();
+        TraceClose(const TraceClose&) = delete;
+        TraceClose& operator=(const TraceClose&) = delete;
+    };
+
+    // In construction order: each member may use those above it, for its whole life. The display,
+    // the interface and the sound (in the Host) are made after the stand-ins, which they do not use.
     AppOptions m_options;
+    std::optional<InputRecording> m_recording;
+    std::optional<int> m_exitCode;
+    TraceClose m_traceClose;
     std::unique_ptr<engine::Clock> m_clock;
-    std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::Host> m_host;
     std::unique_ptr<AnalyticsStandIns> m_analytics;
     std::unique_ptr<RemoteConfigStandIn> m_remoteConfig;
     std::unique_ptr<services::AdNetworks> m_adNetworks;
-    std::unique_ptr<engine::System> m_scenario;
-    std::unique_ptr<engine::System> m_bot;  // --autoplay
-    std::optional<int> m_exitCode;
-    std::unique_ptr<engine::Window> m_window;
-    std::unique_ptr<engine::Renderer> m_renderer;
-    std::unique_ptr<engine::Input> m_input;
-    std::unique_ptr<engine::UiSystem> m_ui;
-    std::unique_ptr<engine::AudioSystem> m_audio;
-    std::unique_ptr<engine::PreferenceStore> m_prefs;
-    std::unique_ptr<engine::Device> m_device;
-    std::unique_ptr<engine::PhysicsWorld> m_physics;
-    std::unique_ptr<engine::TweenSystem> m_tweens;
-    std::unique_ptr<engine::CameraRigSystem> m_cameraRig;
-    std::optional<InputRecording> m_recording;
-    std::unique_ptr<InputReplayer> m_replayer;
-    std::unique_ptr<InputRecorder> m_recorder;
     std::unique_ptr<InputPointerDriver> m_pointer;
+    std::unique_ptr<engine::System> m_scenario;
+    std::unique_ptr<InputReplayer> m_replayer;
+    std::unique_ptr<engine::System> m_bot;  // --autoplay
+    std::unique_ptr<InputRecorder> m_recorder;
     std::unique_ptr<DevMenu> m_devMenu;          // --dev
     std::unique_ptr<OpenOnStart> m_openOnStart;  // --open
 };

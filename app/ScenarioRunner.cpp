@@ -16,13 +16,17 @@ namespace app {
 ScenarioRunner::ScenarioRunner(engine::World& world, ScenarioScript script, PointerDriver* pointer,
                                std::function<void(int)> exit)
     : m_world(world), m_script(std::move(script)), m_pointer(pointer), m_exit(std::move(exit)) {
+    m_world.addSystem(this);
     engine::Trace::setListener([this](const engine::TraceRecord&, const std::string& line) {
         std::lock_guard lock(m_linesMutex);
         m_lines.push_back(line);
     });
 }
 
-ScenarioRunner::~ScenarioRunner() { engine::Trace::setListener({}); }
+ScenarioRunner::~ScenarioRunner() {
+    m_world.removeSystem(this);
+    engine::Trace::setListener({});
+}
 
 glm::vec2 ScenarioRunner::screenCentre() const {
     return m_pointer ? m_pointer->screenSize() * 0.5f : glm::vec2(270.0f, 480.0f);

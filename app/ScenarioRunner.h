@@ -25,12 +25,13 @@ class ScenarioRunner final : public engine::System {
 public:
     static constexpr int kFailedExitCode = 4;
 
-    /// `exit` ends the run (at the end of the frame) with an exit code.
+    /// `exit` ends the run (at the end of the frame) with an exit code. Registers itself with
+    /// `world` for the frame phases until it is destroyed.
     ScenarioRunner(engine::World& world, ScenarioScript script, PointerDriver* pointer, std::function<void(int)> exit);
     ~ScenarioRunner() override;
 
     void frameStart() override;
-    int order() const override { return -100; }  // before the input system reads this frame
+    engine::SystemOrder order() const override { return engine::SystemOrder::Scenario; }
 
     /// Index of the step being run (steps().size() once done).
     size_t current() const { return m_current; }

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -56,8 +57,9 @@ float roadEnd() { return kPieceLength * kPieces - 2.0f; }
 
 void BM_PhysicsStep(benchmark::State& state) {
     engine::Log::setEcho(false);
-    engine::World world;
-    engine::PhysicsWorld physics(world);
+    engine::Host host;
+    engine::World& world = host.world();
+    engine::PhysicsWorld& physics = host.addPhysics();
     for (int i = 0; i < kPieces; ++i) {
         engine::GameObject* o = world.createObject("Road");
         o->transform().setPosition(piecePosition(i));

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -87,23 +88,23 @@ void buildLevel(engine::World& w) {
 }
 
 struct Scene {
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<engine::Host> host;  // the world, the window and its renderer
+    engine::World* world = nullptr;
+    engine::Renderer* renderer = nullptr;
 };
 
 Scene openScene() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Log::setEcho(false);
     Scene s;
-    s.world = std::make_unique<engine::World>();
+    s.host = std::make_unique<engine::Host>();
+    s.world = &s.host->world();
     buildLevel(*s.world);
     for (int i = 0; i < 30; ++i)
         s.world->runFrame(1.0 / 60.0);  // particles in flight
     engine::WindowOptions options;
     options.vsync = false;
-    s.window = engine::Window::open(options);
-    if (s.window) s.renderer = std::make_unique<engine::GlRenderer>(*s.world, *s.window);
+    if (s.host->openWindow(options)) s.renderer = s.host->renderer();
     return s;
 }
 
@@ -132,8 +133,6 @@ void BM_RenderFrame(benchmark::State& state) {
     for (auto _ : state)
         s.renderer->render();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    s.renderer.reset();
-    s.window.reset();
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

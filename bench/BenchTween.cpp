@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -11,8 +12,9 @@ namespace {
 
 void BM_Tween(benchmark::State& state) {
     engine::Log::setEcho(false);
-    engine::World world;
-    engine::TweenSystem tweens(world);
+    engine::Host host;
+    engine::World& world = host.world();
+    engine::TweenSystem& tweens = host.addTweens();
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         engine::GameObject* o = world.createObject("Mover");

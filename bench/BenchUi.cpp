@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -48,8 +49,9 @@ void buildScreen(engine::World& world, int panels) {
 
 void BM_UiLayout(benchmark::State& state) {
     engine::Log::setEcho(false);
-    engine::World world;
-    engine::UiSystem ui(world);
+    engine::Host host;
+    engine::World& world = host.world();
+    engine::UiSystem& ui = host.addInterface();
     buildScreen(world, static_cast<int>(state.range(0)));
     for (auto _ : state)
         ui.layout();
@@ -59,8 +61,9 @@ BENCHMARK(BM_UiLayout)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 void BM_UiRaycast(benchmark::State& state) {
     engine::Log::setEcho(false);
-    engine::World world;
-    engine::UiSystem ui(world);
+    engine::Host host;
+    engine::World& world = host.world();
+    engine::UiSystem& ui = host.addInterface();
     buildScreen(world, static_cast<int>(state.range(0)));
     ui.layout();
     for (auto _ : state)
@@ -71,8 +74,9 @@ BENCHMARK(BM_UiRaycast)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 void BM_UiPictures(benchmark::State& state) {
     engine::Log::setEcho(false);
-    engine::World world;
-    engine::UiSystem ui(world);
+    engine::Host host;
+    engine::World& world = host.world();
+    engine::UiSystem& ui = host.addInterface();
     buildScreen(world, static_cast<int>(state.range(0)));
     engine::UiPainter painter;
     painter.build(ui);  // renders the text lines once

@@ -43,6 +43,7 @@ public:
 
     /// Keeps the output's clock on the world's real time.
     void frameStart() override;
+    SystemOrder order() const override { return SystemOrder::Audio; }
 
 private:
     World& m_world;

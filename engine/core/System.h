@@ -1,6 +1,8 @@
 #pragma once
 // An engine subsystem driven by the frame loop (input, tweens, physics, cameras, rendering).
-// The World calls each phase on every registered system, lowest order() first.
+// The World calls each phase on every registered system, in the order of SystemOrder.
+
+#include "engine/core/SystemOrder.h"
 
 namespace engine {
 
@@ -22,8 +24,8 @@ public:
     /// After deferred destruction: the frame is over.
     virtual void frameEnd() {}
 
-    /// Lower values run first within each phase.
-    virtual int order() const { return 0; }
+    /// Its place among the systems within each phase (engine/core/SystemOrder.h).
+    virtual SystemOrder order() const = 0;
 };
 
 }  // namespace engine

@@ -565,6 +565,7 @@ Scene& World::persistentScene() {
 // ---------------------------------------------------------------- frame loop
 
 void World::addSystem(System* system) {
+    if (std::find(m_systems.begin(), m_systems.end(), system) != m_systems.end()) return;
     m_systemLookups.clear();
     m_systems.push_back(system);
     std::stable_sort(m_systems.begin(), m_systems.end(), [](System* a, System* b) { return a->order() < b->order(); });

@@ -115,7 +115,8 @@ public:
     /// without it the wall time advances by `realSeconds`.
     void runFrame(double realSeconds, std::optional<double> wallSeconds = std::nullopt);
     static constexpr double kMaxFrameSeconds = 3600.0;
-    /// Registers a subsystem for the frame phases; the World does not own it.
+    /// Registers a subsystem for the frame phases (once; again is a no-op); the World does not
+    /// own it. Most systems register themselves when made and leave when destroyed.
     void addSystem(System* system);
     void removeSystem(System* system);
     /// The registered system of type T (physics, tweens, cameras), or nullptr.

@@ -32,6 +32,8 @@ public:
     /// and model, the platform's usual screen and the country of the environment's locale; an
     /// option that makes no sense is logged and ignored.
     explicit Device(const DeviceOptions& options = {});
+    /// Runs no phase; registered so that game code finds it with World::findSystem.
+    SystemOrder order() const override { return SystemOrder::Device; }
 
     // Platform
     Platform platform() const { return m_platform; }

@@ -42,12 +42,15 @@ void callAll(const L& listeners, A&&... args) {
 }  // namespace
 
 Input::Input(World& world, bool readSdlEvents) : m_world(world), m_readSdl(readSdlEvents) {
+    m_world.addSystem(this);
     if (m_readSdl) {
         // Touches arrive as touches only, and the mouse as the mouse only: no doubled fingers.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     }
 }
+
+Input::~Input() { m_world.removeSystem(this); }
 
 std::vector<Finger> Input::fingers(bool ignoreStartedOverUi) const {
     std::vector<Finger> out;

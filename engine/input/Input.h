@@ -41,7 +41,11 @@ public:
 
     /// With `readSdlEvents` each frame start empties SDL's event queue (window runs); headless,
     /// fingers come only from feed().
+    /// Registers itself with `world` for the frame phases until it is destroyed.
     Input(World& world, bool readSdlEvents);
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
     // Fingers
     /// The fingers down now, in the order they went down; with `ignoreStartedOverUi`, without
@@ -91,8 +95,9 @@ public:
     void frameStart() override;
     /// After the step hooks of each physics step: the fingers' step positions catch up.
     void physicsStep(float step) override;
-    /// Early in the frame's start, after anything that feeds fingers (a scenario at −100).
-    int order() const override { return -50; }
+    /// Early in the frame's start, after anything that feeds fingers (a scenario, a replay); in
+    /// each physics step after the step tweens and before the simulation.
+    SystemOrder order() const override { return SystemOrder::Input; }
 
 private:
     void pumpSdl(std::vector<FingerEvent>& out);

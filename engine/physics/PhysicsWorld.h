@@ -56,8 +56,8 @@ public:
 
     // Simulation
     void physicsStep(float step) override;
-    /// After the step tweens (order 0), so that what they move is simulated in the same step.
-    int order() const override { return 100; }
+    /// After the step tweens, so that what they move is simulated in the same step.
+    SystemOrder order() const override { return SystemOrder::Physics; }
     /// m/s², default (0, -9.81, 0).
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);

@@ -27,6 +27,7 @@ public:
     CameraRigSystem& operator=(const CameraRigSystem&) = delete;
 
     void lateFrame() override;
+    SystemOrder order() const override { return SystemOrder::CameraRig; }
 
     // Registration (virtual cameras and brains do it themselves when enabled and disabled)
     void add(VirtualCamera& camera);

@@ -19,7 +19,11 @@ class World;
 
 class Renderer : public System {
 public:
-    explicit Renderer(World& world) : m_world(world) {}
+    /// Registers itself with `world` for the frame phases until it is destroyed.
+    explicit Renderer(World& world);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     World& world() const { return m_world; }
 
@@ -62,7 +66,7 @@ public:
         m_worldLines.clear();
     }
     /// Drawn after every other system's render phase.
-    int order() const override { return 1000; }
+    SystemOrder order() const override { return SystemOrder::Renderer; }
 
 protected:
     const std::vector<ScreenImage>& screenImages() const { return m_screenImages; }

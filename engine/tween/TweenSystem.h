@@ -52,7 +52,7 @@ public:
     void physicsStep(float step) override;
     void frameUpdate() override;
     /// Physics-step tweens run before the simulation's step.
-    int order() const override { return -100; }
+    SystemOrder order() const override { return SystemOrder::Tweens; }
 
     // Used by the handles
     /// The live record of `id`, or nullptr once it was killed or removed.

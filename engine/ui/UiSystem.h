@@ -110,7 +110,7 @@ public:
     /// Hands the interface's pictures to the world's renderer when it draws pictures (not headless).
     void render() override;
     /// Before the renderer's own render phase, which draws the pictures over the 3D scene.
-    int order() const override { return 900; }
+    SystemOrder order() const override { return SystemOrder::Interface; }
 
 private:
     struct Press {

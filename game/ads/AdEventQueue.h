@@ -21,7 +21,7 @@ public:
     /// Runs what was queued before this frame began (events posted meanwhile wait a frame).
     void frameStart() override;
     /// Before every other system of the frame start.
-    int order() const override { return -1000; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::AdEvents; }
 
 private:
     static std::mutex& mutex();

@@ -29,6 +29,8 @@ public:
     static GAWrapper* Instance() { return s_instance.get(); }
     /// True once the analytics object has started.
     static bool Inited() { return s_inited; }
+    /// Forgets the flag, as at process start (GGame::GameStatics::Reset).
+    static void ResetInited() { s_inited = false; }
 
     // Start-up
     /// The remote configuration was updated: logs it, and whether it is ready yet.

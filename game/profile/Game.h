@@ -28,8 +28,8 @@ public:
     /// Both flags are set.
     static bool IsAllModuleInited() { return s_isAnalysisInited && s_isAdsInited; }
 
-    /// Forgets every cached service and clears the flags, as at process start. For a program
-    /// that runs the game more than once in one process (tests).
+    /// Forgets every cached service and clears the flags, as at process start. Part of
+    /// GGame::GameStatics::Reset, which programs call to reset all of the game's state at once.
     static void Reset();
 
 private:

@@ -17,7 +17,7 @@ public:
     explicit AdSandboxSystem(std::vector<AdSandbox*> sandboxes) : m_sandboxes(std::move(sandboxes)) {}
 
     void frameStart() override;
-    int order() const override { return -900; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::AdSandboxes; }
 
 private:
     std::vector<AdSandbox*> m_sandboxes;

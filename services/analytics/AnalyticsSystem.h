@@ -17,7 +17,7 @@ public:
     void frameStart() override;
     void frameEnd() override;
     /// Late in the end phase: after anything else that may still send.
-    int order() const override { return 1000; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::Analytics; }
 
 private:
     AnalyticsService& m_service;

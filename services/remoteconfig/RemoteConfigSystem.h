@@ -14,7 +14,7 @@ public:
     explicit RemoteConfigSystem(RemoteConfigService& service) : m_service(service) {}
 
     void frameStart() override;
-    int order() const override { return -500; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::RemoteConfig; }
 
 private:
     RemoteConfigService& m_service;

@@ -12,6 +12,7 @@ public:
     /// The SDK must outlive the system's registration.
     explicit SocialSystem(SocialSdk& sdk) : m_sdk(sdk) {}
     void frameStart() override;
+    engine::SystemOrder order() const override { return engine::SystemOrder::Social; }
 
 private:
     SocialSdk& m_sdk;

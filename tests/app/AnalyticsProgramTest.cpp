@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/SystemRegistration.h"
 #include "engine/core/World.h"
 #include "services/analytics/AnalyticsEventStore.h"
 #include "services/analytics/AnalyticsService.h"
@@ -122,7 +123,7 @@ TEST(AnalyticsProgram, EveryFlushedFrameSurvivesSigkillMidRun) {
         o.dataDir = dir;
         services::AnalyticsService service(o);
         services::AnalyticsSystem system(service);
-        world.addSystem(&system);
+        engine::SystemRegistration registration(world, system);
         for (int frame = 1;; ++frame) {
             for (int i = 0; i < kPerFrame; ++i)
                 service.addDesignEvent("frame:" + std::to_string(frame) + ":" + std::to_string(i));

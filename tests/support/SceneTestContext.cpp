@@ -20,41 +20,42 @@ fs::path freshTempDir() {
 }  // namespace
 
 SceneTestContext::SceneTestContext(double frameSeconds, std::uint32_t seed)
-    : m_assetRoot(freshTempDir()), m_ownsRoot(true), m_frameSeconds(frameSeconds) {
+    : m_assetRoot{freshTempDir(), true}, m_frameSeconds(frameSeconds) {
     engine::WorldOptions options;
-    options.assetRoot = m_assetRoot;
+    options.assetRoot = m_assetRoot.path;
     options.seed = seed;
-    m_world = std::make_unique<engine::World>(options);
+    m_host = std::make_unique<engine::Host>(options);
 }
 
 SceneTestContext::SceneTestContext(const fs::path& assetRoot, double frameSeconds)
-    : m_assetRoot(assetRoot), m_frameSeconds(frameSeconds) {
+    : m_assetRoot{assetRoot, false}, m_frameSeconds(frameSeconds) {
     engine::WorldOptions options;
-    options.assetRoot = m_assetRoot;
-    m_world = std::make_unique<engine::World>(options);
+    options.assetRoot = m_assetRoot.path;
+    m_host = std::make_unique<engine::Host>(options);
 }
 
-SceneTestContext::~SceneTestContext() {
-    m_world.reset();
-    if (m_ownsRoot) {
+SceneTestContext::~SceneTestContext() = default;
+
+SceneTestContext::AssetFolder::~AssetFolder() {
+    if (owned) {
         std::error_code ec;
-        fs::remove_all(m_assetRoot, ec);
+        fs::remove_all(path, ec);
     }
 }
 
 void SceneTestContext::frames(int n) {
     for (int i = 0; i < n; ++i)
-        m_world->runFrame(m_frameSeconds);
+        world().runFrame(m_frameSeconds);
 }
 
 void SceneTestContext::seconds(double s) {
-    double end = m_world->time().realTime() + s - 1e-9;
-    while (m_world->time().realTime() < end)
-        m_world->runFrame(m_frameSeconds);
+    double end = world().time().realTime() + s - 1e-9;
+    while (world().time().realTime() < end)
+        world().runFrame(m_frameSeconds);
 }
 
 void SceneTestContext::writeAsset(std::string_view path, std::string_view text) const {
-    fs::path file = m_assetRoot / fs::path(std::string(path));
+    fs::path file = m_assetRoot.path / fs::path(std::string(path));
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out << text;

@@ -1,12 +1,15 @@
 #pragma once
 // A running World for tests: steps frames at a fixed frame time and gives the asset folder of
-// the test (a temporary directory the test can write templates into).
+// the test (a temporary directory the test can write templates into). The world lives in an
+// engine::Host, through which a test adds the systems it needs (physics, tweens, input, …); they
+// go in the Host's order, after the objects, when the context goes.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 
 namespace testing_support {
 
@@ -18,8 +21,10 @@ public:
     SceneTestContext(const std::filesystem::path& assetRoot, double frameSeconds);
     ~SceneTestContext();
 
-    engine::World& world() { return *m_world; }
-    const std::filesystem::path& assetRoot() const { return m_assetRoot; }
+    engine::World& world() { return m_host->world(); }
+    /// The owner of the world and of the systems the test adds.
+    engine::Host& host() { return *m_host; }
+    const std::filesystem::path& assetRoot() const { return m_assetRoot.path; }
 
     /// Runs n frames of the fixed frame time.
     void frames(int n = 1);
@@ -29,10 +34,16 @@ public:
     void writeAsset(std::string_view path, std::string_view text) const;
 
 private:
-    std::filesystem::path m_assetRoot;
-    bool m_ownsRoot = false;
+    /// The asset root; a temporary one is removed once the Host (and what reads it) is gone.
+    struct AssetFolder {
+        std::filesystem::path path;
+        bool owned = false;
+        ~AssetFolder();
+    };
+
+    AssetFolder m_assetRoot;
     double m_frameSeconds;
-    std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::Host> m_host;
 };
 
 }  // namespace testing_support

@@ -18,9 +18,7 @@ using Kind = engine::Input::FingerEvent::Kind;
 
 struct Fixture {
     testing_support::SceneTestContext ctx;
-    engine::Input input{ctx.world(), false};
-    Fixture() { ctx.world().addSystem(&input); }
-    ~Fixture() { ctx.world().removeSystem(&input); }
+    engine::Input& input = ctx.host().addInput(false);
     void feed(Kind kind, glm::vec2 at, int id = 0) { input.feed({kind, id, at, id == 0}); }
 };
 
@@ -125,8 +123,7 @@ TEST(Input, MouseLeftButtonAndTouchesBecomeFingersAndAHoveringMouseDoesNot) {
     auto window = engine::Window::open(options);
     ASSERT_TRUE(window);
     testing_support::SceneTestContext ctx;
-    engine::Input input(ctx.world(), true);
-    ctx.world().addSystem(&input);
+    engine::Input& input = ctx.host().addInput(true);
     const Uint32 id = SDL_GetWindowID(window->handle());
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
@@ -189,7 +186,6 @@ TEST(Input, MouseLeftButtonAndTouchesBecomeFingersAndAHoveringMouseDoesNot) {
     SDL_PushEvent(&quit);
     ctx.frames(1);
     EXPECT_TRUE(input.quitRequested());
-    ctx.world().removeSystem(&input);
 }
 
 }  // namespace

@@ -32,19 +32,14 @@ protected:
 
 class PhysicsTestScene {
 public:
-    PhysicsTestScene()
-        : m_context(std::make_unique<SceneTestContext>(0.02)),
-          m_physics(std::make_unique<engine::PhysicsWorld>(m_context->world())) {}
-    ~PhysicsTestScene() {
-        m_physics.reset();  // before its World
-        m_context.reset();
-    }
+    /// The context's Host owns the physics world: the bodies go before it.
+    PhysicsTestScene() : m_physics(m_context.host().addPhysics()) {}
 
-    engine::World& world() { return m_context->world(); }
-    engine::PhysicsWorld& physics() { return *m_physics; }
-    SceneTestContext& context() { return *m_context; }
+    engine::World& world() { return m_context.world(); }
+    engine::PhysicsWorld& physics() { return m_physics; }
+    SceneTestContext& context() { return m_context; }
     /// Runs n physics steps (one frame each).
-    void steps(int n) { m_context->frames(n); }
+    void steps(int n) { m_context.frames(n); }
 
     /// A static box collider centred at `center`.
     engine::BoxCollider* box(const glm::vec3& center, const glm::vec3& size, const char* name = "Box") {
@@ -65,8 +60,8 @@ public:
     }
 
 private:
-    std::unique_ptr<SceneTestContext> m_context;
-    std::unique_ptr<engine::PhysicsWorld> m_physics;
+    SceneTestContext m_context{0.02};
+    engine::PhysicsWorld& m_physics;
 };
 
 }  // namespace testing_support

@@ -139,11 +139,9 @@ TEST(DeviceTests, TheRunningDeviceIsAsked) {
     options.deviceModel = " iPad7,5";
     options.screenWidth = 1560;
     options.screenHeight = 720;
-    engine::Device device(options);
-    ctx.world().addSystem(&device);
+    ctx.host().addDevice(options);
     EXPECT_TRUE(CUtils::IsIpad());
     EXPECT_TRUE(DeviceUtil::IsIphoneXDevice());
-    ctx.world().removeSystem(&device);
 }
 
 // --- CUtils ------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "game/GameStatics.h"
 #include "game/ads/AdEventQueue.h"
 #include "game/ads/AdMob.h"
 #include "game/ads/AdTask.h"
@@ -35,13 +36,8 @@
 class AdNetworkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Ads::CanShowBanner = false;
-        Ads::BannerHeight = 50.0f;
-        Ads::DEBUG = false;
-        Ads::LimitBannerEvent = true;
+        GGame::GameStatics::Reset();
         Logger::Enable = true;  // the tests read the advertising log
-        Logger::DEBUG = false;
-        AdsRemoteConfig::isRemoteConfigInitialized = false;
         services::AnalyticsServiceOptions ao;
         ao.remoteDelaySeconds = 0.0;
         analytics = std::make_unique<services::AnalyticsService>(ao);

@@ -18,6 +18,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "game/GameStatics.h"
 #include "game/ads/AdBase.h"
 #include "game/ads/AdEventQueue.h"
 #include "game/ads/AdTask.h"
@@ -127,17 +128,8 @@ private:
 class AdsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Ads::CanShowBanner = false;
-        Ads::BannerHeight = 50.0f;
-        Ads::InterBidding = true;
-        Ads::RewardBidding = true;
-        Ads::DEBUG = false;
-        AdsRemoteConfig::isRemoteConfigInitialized = false;
-        AdsRemoteConfig::dependencyStatus = services::DependencyStatus::UnavailableOther;
-        AdsRemoteConfig::EnableRemoteConfig = true;
-        AdsRemoteConfig::EnableNewInterstitialRuler = true;
+        GGame::GameStatics::Reset();
         Logger::Enable = true;  // the tests read the advertising log
-        Logger::DEBUG = false;
         Ads::AdapterFactories() = {network(Advertiser::AdMob), network(Advertiser::FBAd), network(Advertiser::UnityAd)};
         services::AnalyticsServiceOptions ao;
         ao.remoteDelaySeconds = 0.0;

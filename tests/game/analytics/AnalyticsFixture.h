@@ -12,9 +12,12 @@
 #include <unistd.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SystemRegistration.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/GameStatics.h"
 #include "game/analytics/GAWrapper.h"
 #include "game/profile/Game.h"
 #include "services/analytics/AnalyticsService.h"
@@ -38,6 +41,26 @@ private:
     std::string m_kind;
 };
 
+/// One run: the world, the analytics service and the social SDK with their frame systems, in
+/// construction order. The objects go first, while the services their last hooks use are there.
+struct AnalyticsRun {
+    AnalyticsRun(const engine::WorldOptions& options, services::AnalyticsServiceOptions serviceOptions)
+        : host(options), service(std::move(serviceOptions)) {
+        services::AnalyticsService::setInstance(&service);
+        services::SocialSdk::setInstance(&social);
+    }
+    ~AnalyticsRun() { host.shutdownObjects(); }
+
+    GGame::GameStaticsScope statics;
+    engine::Host host;
+    services::AnalyticsService service;
+    services::AnalyticsSystem system{service};
+    engine::SystemRegistration systemRegistration{host.world(), system};
+    services::SocialSdk social;
+    services::SocialSystem socialSystem{social};
+    engine::SystemRegistration socialRegistration{host.world(), socialSystem};
+};
+
 class AnalyticsFixture : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
@@ -45,7 +68,6 @@ protected:
 
     /// A fresh world; `seed` given makes the A/B draw take it.
     void start(std::optional<std::uint32_t> seed = std::nullopt) {
-        GGame::Game::Reset();
         engine::WorldOptions o;
         // One folder per process: ctest runs this fixture's tests side by side.
         o.assetRoot =
@@ -56,28 +78,22 @@ protected:
             o.seed = *seed;
             o.seedGiven = true;
         }
-        world = std::make_unique<engine::World>(o);
+        // The store outlives the runs: a restart finds the values the last run left.
         if (!prefs) prefs = engine::PreferenceStore::openInMemory();
         engine::PreferenceStore::setInstance(prefs.get());
         services::AnalyticsServiceOptions so;
         so.remoteFile = remoteFile;
-        service = std::make_unique<services::AnalyticsService>(so);
-        services::AnalyticsService::setInstance(service.get());
-        system = std::make_unique<services::AnalyticsSystem>(*service);
-        world->addSystem(system.get());
-        social = std::make_unique<services::SocialSdk>();
-        services::SocialSdk::setInstance(social.get());
-        socialSystem = std::make_unique<services::SocialSystem>(*social);
-        world->addSystem(socialSystem.get());
+        run = std::make_unique<AnalyticsRun>(o, so);
+        world = &run->host.world();
+        service = &run->service;
+        social = &run->social;
     }
     void stop() {
-        world.reset();
-        system.reset();
-        socialSystem.reset();
-        service.reset();
-        social.reset();
+        world = nullptr;
+        service = nullptr;
+        social = nullptr;
+        run.reset();
         engine::PreferenceStore::setInstance(nullptr);
-        GGame::Game::Reset();
     }
     /// The analytics object on a new scene object (its start-up runs now).
     GAWrapper& makeWrapper() { return *world->createObject("GAWrapper")->addComponent<GAWrapper>(); }
@@ -88,10 +104,10 @@ protected:
 
     std::filesystem::path remoteFile;
     std::unique_ptr<engine::PreferenceStore> prefs;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<services::AnalyticsService> service;
-    std::unique_ptr<services::AnalyticsSystem> system;
-    std::unique_ptr<services::SocialSdk> social;
-    std::unique_ptr<services::SocialSystem> socialSystem;
+    std::unique_ptr<AnalyticsRun> run;
+    // The running run's parts (null between stop and start).
+    engine::World* world = nullptr;
+    services::AnalyticsService* service = nullptr;
+    services::SocialSdk* social = nullptr;
     TraceLines trace;
 };

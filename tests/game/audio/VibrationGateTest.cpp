@@ -31,18 +31,13 @@ protected:
         w.emplace(1);
         engine::DeviceOptions o;
         o.platform = "android";
-        device = std::make_unique<engine::Device>(o);
-        w->world().addSystem(device.get());
+        w->host().addDevice(o);
         // The launch scene's bridge object, named as the plug-in is told.
         engine::GameObject* bridge = w->world().createObject("VibratorAndroid");
         bridge->addComponent<VibratorAndroid>();
         ASSERT_NE(VibratorAndroid::Instance(), nullptr);
     }
-    void TearDown() override {
-        w->world().removeSystem(device.get());
-        device.reset();
-        w.reset();
-    }
+    void TearDown() override { w.reset(); }
 
     PlayerBall& ball() { return *w->play().Level->Player->PlayerBall; }
 
@@ -66,7 +61,6 @@ protected:
     size_t shakes(size_t from = 0) const { return w->records("bridge", R"("method":"SetVibrator")", from).size(); }
 
     std::optional<ControllerWorld> w;
-    std::unique_ptr<engine::Device> device;
 };
 
 }  // namespace

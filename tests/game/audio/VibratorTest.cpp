@@ -11,6 +11,7 @@
 #include "engine/core/Trace.h"
 #include "engine/device/Device.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/GameStatics.h"
 #include "game/audio/GameAudioTypes.h"
 #include "game/audio/Vibrator.h"
 #include "game/audio/VibratorAndroid.h"
@@ -25,22 +26,15 @@ namespace {
 
 class Haptics {
 public:
-    explicit Haptics(const char* platform = "android") : device(options(platform)) {
+    explicit Haptics(const char* platform = "android") : device(ctx.host().addDevice(options(platform))) {
         registerGameAudioTypes();  // the gate reopens through a delayed call by name
-        GGame::Game::Reset();
-        engine::PreferenceStore::setInstance(store.get());
-        ctx.world().addSystem(&device);
+        ctx.host().useStore(engine::PreferenceStore::openInMemory());
         engine::Trace::setListener([this](const engine::TraceRecord& r, const std::string& line) {
             if (r.kind() == "vibrate" || r.kind() == "bridge" || r.kind() == "vibration") lines.push_back(line);
         });
         bridge = ctx.world().createObject("VibratorBridge")->addComponent<VibratorAndroid>();
     }
-    ~Haptics() {
-        engine::Trace::setListener({});
-        ctx.world().removeSystem(&device);
-        GGame::Game::Reset();
-        engine::PreferenceStore::setInstance(nullptr);
-    }
+    ~Haptics() { engine::Trace::setListener({}); }
 
     /// Trace lines that contain `fragment`.
     int count(const std::string& fragment) const {
@@ -50,9 +44,9 @@ public:
         return n;
     }
 
-    std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::openInMemory();
+    GGame::GameStaticsScope statics;
     SceneTestContext ctx{0.05};  // twenty frames a second
-    engine::Device device;
+    engine::Device& device;
     VibratorAndroid* bridge = nullptr;
     std::vector<std::string> lines;
 
@@ -175,13 +169,10 @@ TEST(Vibrator, ASecondBridgeObjectDestroysItself) {
 }
 
 TEST(Vibrator, WithoutABridgeObjectTheRequestIsLoggedNotCrashed) {
+    GGame::GameStaticsScope statics;
     SceneTestContext ctx;
-    auto store = engine::PreferenceStore::openInMemory();
-    engine::PreferenceStore::setInstance(store.get());
-    GGame::Game::Reset();
+    ctx.host().useStore(engine::PreferenceStore::openInMemory());
     LogCapture log;
     Vibrator::VibratorMedium();
     EXPECT_TRUE(log.contains("no haptics bridge object"));
-    GGame::Game::Reset();
-    engine::PreferenceStore::setInstance(nullptr);
 }

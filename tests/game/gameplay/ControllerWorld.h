@@ -10,14 +10,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
-
-namespace engine {
-class AudioSystem;
-class Input;
-class PreferenceStore;
-class PhysicsWorld;
-class TweenSystem;
-}  // namespace engine
+#include "engine/host/Host.h"
+#include "game/GameStatics.h"
 
 class GamePlay;
 
@@ -34,7 +28,10 @@ public:
     explicit ControllerWorld(int levelNum = 1, std::uint32_t seed = 7);
     ~ControllerWorld();
 
-    engine::World& world() { return *m_world; }
+    engine::World& world() { return m_host->world(); }
+    /// The owner of the world and its systems: a test adds what the fixture lacks (the device,
+    /// the interface) through it.
+    engine::Host& host() { return *m_host; }
     GamePlay& play();
     /// Runs n frames of 1/60 s.
     void frames(int n = 1);
@@ -48,12 +45,20 @@ public:
     int lastLevelIndex() const;
 
 private:
-    std::filesystem::path m_dir;
-    std::unique_ptr<engine::PreferenceStore> m_store;
-    std::unique_ptr<engine::World> m_world;
-    std::unique_ptr<engine::AudioSystem> m_audio;
-    std::unique_ptr<engine::PhysicsWorld> m_physics;
-    std::unique_ptr<engine::TweenSystem> m_tweens;
-    std::unique_ptr<engine::Input> m_input;
+    /// Removes the store's folder once everything else is gone.
+    struct TempDir {
+        std::filesystem::path path;
+        ~TempDir();
+    };
+    /// Stops recording the trace when the run is over.
+    struct TraceListening {
+        ~TraceListening();
+    };
+
+    // In construction order; the Host goes first, with its objects' last hooks.
     std::vector<TracedRecord> m_records;
+    TempDir m_dir;
+    GGame::GameStaticsScope m_statics;
+    TraceListening m_listening;
+    std::unique_ptr<engine::Host> m_host;
 };

@@ -50,13 +50,11 @@ TEST(RenderScene, TheTestSceneDrawsSkyRoadWaterAndBalls) {
     {
         engine::GlRenderer renderer(world, *window);
         ASSERT_TRUE(renderer.ready());
-        world.addSystem(&renderer);
         for (int i = 0; i < 20; ++i)
             world.runFrame(1.0 / 60.0);
         fs::path file = fs::temp_directory_path() / ("twofold-render-" + std::to_string(::getpid()) + ".png");
         renderer.requestScreenshot(file);
         world.runFrame(1.0 / 60.0);
-        world.removeSystem(&renderer);
         EXPECT_EQ(renderer.screenshotsSaved(), 1);
         EXPECT_EQ(log.errors(), 0);
 

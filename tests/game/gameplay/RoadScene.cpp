@@ -176,9 +176,7 @@ RoadScene::RoadScene(const std::string& config, double frameSeconds) : ctx(frame
         return true;
     }();
     (void)registered;
-    GGame::Game::Reset();
-    m_store = engine::PreferenceStore::openInMemory();
-    engine::PreferenceStore::setInstance(m_store.get());
+    ctx.host().useStore(engine::PreferenceStore::openInMemory());
 
     // The shipped templates, materials and tuning asset, beside the test's own level.
     copyShipped("Ball");
@@ -189,10 +187,9 @@ RoadScene::RoadScene(const std::string& config, double frameSeconds) : ctx(frame
     ctx.writeAsset("Table/LevelTable_LevelDatas_a.json", R"({"type": "LevelTable_LevelDatas", "fields": {"LevelDatas": [
       {"LevelID": 1, "Name": "Fixture"}, {"LevelID": 2, "Name": "Fixture"}, {"LevelID": 3, "Name": "Fixture"}]}})");
 
-    m_physics = std::make_unique<engine::PhysicsWorld>(world());
-    m_tweens = std::make_unique<engine::TweenSystem>(world());
-    m_input = std::make_unique<engine::Input>(world(), false);
-    world().addSystem(m_input.get());
+    ctx.host().addPhysics();
+    ctx.host().addTweens();
+    ctx.host().addInput(false);
 
     engine::Trace::setListener([this](const engine::TraceRecord& r, const std::string& line) {
         if (r.kind() != "ball" && r.kind() != "state") return;
@@ -206,16 +203,9 @@ RoadScene::RoadScene(const std::string& config, double frameSeconds) : ctx(frame
     });
 }
 
-RoadScene::~RoadScene() {
-    engine::Trace::setListener({});
-    world().shutdown();
-    world().removeSystem(m_input.get());
-    m_input.reset();
-    m_tweens.reset();
-    m_physics.reset();
-    engine::PreferenceStore::setInstance(nullptr);
-    GGame::Game::Reset();
-}
+RoadScene::~RoadScene() = default;
+
+RoadScene::TraceListening::~TraceListening() { engine::Trace::setListener({}); }
 
 void RoadScene::copyShipped(const std::string& folder) {
     for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(TWOFOLD_TEST_ASSETS) / folder))

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "game/GameStatics.h"
 #include "tests/support/SceneTestContext.h"
 
 namespace engine {
@@ -98,8 +99,8 @@ public:
     PlayerBall& ball();
     Goal& goal();
     const GameConfig& config();
-    engine::PhysicsWorld& physics() { return *m_physics; }
-    engine::Input& input() { return *m_input; }
+    engine::PhysicsWorld& physics() { return *ctx.host().physics(); }
+    engine::Input& input() { return *ctx.host().input(); }
     engine::VirtualCamera& fallCamera();
 
     /// Events seen so far, and those of one kind and event name.
@@ -113,15 +114,20 @@ private:
     void copyShipped(const std::string& folder);
     void startController();
 
-    testing_support::SceneTestContext ctx;
-    std::unique_ptr<engine::PreferenceStore> m_store;
-    std::unique_ptr<engine::PhysicsWorld> m_physics;
-    std::unique_ptr<engine::TweenSystem> m_tweens;
-    std::unique_ptr<engine::Input> m_input;
-    engine::ObjectRef m_play;
-    engine::ObjectRef m_fallCamera;
+    /// Stops recording the trace before the level's objects go.
+    struct TraceListening {
+        ~TraceListening();
+    };
+
+    // In construction order: the trace recording goes first, then the world with its objects
+    // and systems, then what the recording wrote into.
     std::vector<Event> m_events;
     int m_frames = 0;
+    engine::ObjectRef m_play;
+    engine::ObjectRef m_fallCamera;
+    GGame::GameStaticsScope m_statics;
+    testing_support::SceneTestContext ctx;
+    TraceListening m_listening;
 };
 
 }  // namespace road_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/PreferenceStore.h"
+#include "game/GameStatics.h"
 #include "game/profile/AttrName.h"
 #include "game/profile/Game.h"
 #include "game/profile/User.h"
@@ -12,12 +13,12 @@ namespace {
 class UserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GGame::Game::Reset();
+        GGame::GameStatics::Reset();
         store = engine::PreferenceStore::openInMemory();
         engine::PreferenceStore::setInstance(store.get());
     }
     void TearDown() override {
-        GGame::Game::Reset();
+        GGame::GameStatics::Reset();
         engine::PreferenceStore::setInstance(nullptr);
     }
     std::unique_ptr<engine::PreferenceStore> store;

@@ -65,11 +65,7 @@ protected:
             network = std::make_shared<SkipVideoNetwork>();
             return network;
         }};
-        ui = std::make_unique<engine::UiSystem>(w->world());
-        engine::Input* input = w->world().findSystem<engine::Input>();
-        ASSERT_NE(input, nullptr);
-        engine::UiSystem* u = ui.get();
-        pointerHandler = input->addPointerHandler([u](const engine::PointerEvent& e) { return u->handlePointer(e); });
+        ui = &w->host().addInterface();  // it takes the fixture's input's presses
         // The shipped manager has no rewarded placement; this one serves the skip videos.
         engine::GameObject* o = w->world().createObject("Ads");
         o->setActive(false);
@@ -79,8 +75,6 @@ protected:
         ASSERT_TRUE(network);
     }
     void TearDown() override {
-        if (engine::Input* input = w->world().findSystem<engine::Input>()) input->removeListener(pointerHandler);
-        ui.reset();
         w.reset();
         Ads::AdapterFactories() = savedFactories;
     }
@@ -121,9 +115,8 @@ protected:
     std::vector<Ads::AdapterFactory> savedFactories;
     std::shared_ptr<SkipVideoNetwork> network;
     std::optional<ControllerWorld> w;
-    std::unique_ptr<engine::UiSystem> ui;
+    engine::UiSystem* ui = nullptr;
     Ads* ads = nullptr;
-    int pointerHandler = -1;
 };
 
 class SkipFlowOnLevelTwo : public SkipFlow {

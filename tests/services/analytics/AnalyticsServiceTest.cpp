@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SystemRegistration.h"
 #include "engine/core/Trace.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsSystem.h"
@@ -235,7 +236,7 @@ TEST(AnalyticsSystem, EachFramesEventsAreInTheStoreWhenTheFrameEnds) {
     testing_support::SceneTestContext ctx;
     AnalyticsService s(options(dir));
     services::AnalyticsSystem system(s);
-    ctx.world().addSystem(&system);
+    engine::SystemRegistration registration(ctx.world(), system);
     engine::GameObject* o = ctx.world().createObject("Sender");
     Sender* sender = o->addComponent<Sender>();
     sender->service = &s;
@@ -249,5 +250,4 @@ TEST(AnalyticsSystem, EachFramesEventsAreInTheStoreWhenTheFrameEnds) {
     auto all = s.store().readAll();
     ASSERT_EQ(all.size(), 5u);
     EXPECT_EQ(all.back().fields, R"({"event":"design","id":"sender:gone"})");
-    ctx.world().removeSystem(&system);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SystemRegistration.h"
 #include "engine/core/Trace.h"
 #include "services/social/SocialSdk.h"
 #include "services/social/SocialSystem.h"
@@ -28,7 +29,7 @@ TEST(SocialSdk, InitCompletesAtTheNextFrameAndEveryCallIsTraced) {
     testing_support::SceneTestContext ctx;
     services::SocialSdk sdk({"app-42", true});
     services::SocialSystem system(sdk);
-    ctx.world().addSystem(&system);
+    engine::SystemRegistration registration(ctx.world(), system);
     int completions = 0;
     std::vector<bool> hides;
     sdk.init([&] { ++completions; }, [&](bool shown) { hides.push_back(shown); });
@@ -54,7 +55,6 @@ TEST(SocialSdk, InitCompletesAtTheNextFrameAndEveryCallIsTraced) {
         R"("call":"hide","isGameShown":false)",
     };
     EXPECT_EQ(trace.lines, expected);
-    ctx.world().removeSystem(&system);
 }
 
 TEST(SocialSdk, AFailedInitLeavesItUninitialisedAndStillCallsBack) {
