@@ -136,8 +136,10 @@ void DevMenu::open() {
         }
         cell->setName(item.name);
         if (auto* rect = cell->getComponent<engine::RectTransform>()) {
-            float x = (static_cast<float>(i % kColumns) - 0.5f) * (kItemWidth + kItemGap);
-            float y = -static_cast<float>(i / kColumns) * (kItemHeight + kItemGap) - kItemHeight / 2.0f;
+            const int column = i % kColumns;
+            const int row = i / kColumns;  // whole rows: the items fill the grid row by row
+            float x = (static_cast<float>(column) - 0.5f) * (kItemWidth + kItemGap);
+            float y = -static_cast<float>(row) * (kItemHeight + kItemGap) - kItemHeight / 2.0f;
             rect->sizeDelta = {kItemWidth, kItemHeight};
             rect->setAnchoredPosition({x, y});
         }

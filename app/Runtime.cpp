@@ -120,14 +120,14 @@ void Runtime::startScenarioAndRecording(std::optional<ScenarioScript> script) {
         m_bot = std::make_unique<AutoPlayer>(world, in, m_options.botSkill, m_options.seed.value_or(1));
     }
     if (!m_options.recordFile.empty()) {
-        m_recorder = std::make_unique<InputRecorder>(world, in, m_options.recordFile, world.random().seed(),
-                                                     m_options.frameTime, m_options.headless, m_options.dev,
-                                                     m_options.devRewarded);
+        m_recorder =
+            std::make_unique<InputRecorder>(world, in, m_options.recordFile, world.random().seed(), m_options.frameTime,
+                                            m_options.headless, m_options.dev, m_options.devRewarded);
         if (!m_recorder->isOpen()) requestExit(2);
     }
     if (m_options.dev || m_options.devRewarded) {
-        m_devMenu = std::make_unique<DevMenu>(world, in, renderer(), m_adNetworks.get(), m_options.devRewarded,
-                                              m_options.dev);
+        m_devMenu =
+            std::make_unique<DevMenu>(world, in, renderer(), m_adNetworks.get(), m_options.devRewarded, m_options.dev);
     }
     if (!m_options.openScreen.empty()) {
         m_openOnStart =

@@ -139,8 +139,7 @@ void Image::Bind(TypeRegistry& registry) {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
         .field("preserveAspect", &Image::preserveAspect)
-        .field("fillAmount",
-               [](Image& i, const FieldReader& r) { i.setFillAmount(r.floatNumber(1.0f)); });
+        .field("fillAmount", [](Image& i, const FieldReader& r) { i.setFillAmount(r.floatNumber(1.0f)); });
 }
 
 void readSpriteName(const FieldReader& r, std::string& out) {

@@ -49,7 +49,8 @@ TEST_F(AdMobSilence, ANetworkThatNeverAnswersIsAskedAgainByLaterRequests) {
          },
          3},
     };
-    // One run for both (the formats do not meet): every load of the network takes an hour (the longest latency a profile may give).
+    // One run for both (the formats do not meet): every load of the network takes an hour (the longest latency a
+    // profile may give).
     setUpAdmob = [](AdMob& a) { a.rewardedInterstitialUnitIds[AdPlacement::Revive] = kRewardedInterUnit; };
     useSandbox(R"({"admob": {"latency_ms": 3600000}})");
     makeAds();
