@@ -13,6 +13,10 @@ function(twofold_warnings target)
     # (at -O2 and -O3: `"text" + str`, insert, replace). The code is correct; the analysis is wrong
     # (GCC bugs 105329 and 105651). Silenced for GCC 12 only, so other compilers still check.
     target_compile_options(${target} PRIVATE -Wno-restrict)
+    # The same inlining makes GCC 12 at -O3 think a short literal assigned to a default-made
+    # std::string reads the string's own buffer uninitialised (`options.country = "US"`; GCC bug
+    # 105562). Only GCC 12 says so; other compilers keep the check.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
   if(TWOFOLD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
