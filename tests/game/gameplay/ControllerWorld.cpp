@@ -1,5 +1,6 @@
 #include "tests/game/gameplay/ControllerWorld.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -7,7 +8,9 @@
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
 #include "game/gameplay/GamePlay.h"
 
 namespace {
@@ -51,6 +54,23 @@ ControllerWorld::TempDir::~TempDir() {
 ControllerWorld::TraceListening::~TraceListening() { engine::Trace::setListener({}); }
 
 GamePlay& ControllerWorld::play() { return *GamePlay::Instance(); }
+
+void ControllerWorld::tap(engine::UiSystem& ui, const std::string& path) {
+    std::string why;
+    std::optional<glm::vec2> at = ui.findTappable(path, why);
+    ASSERT_TRUE(at) << why;
+    engine::Input& input = *world().findSystem<engine::Input>();
+    engine::Input::FingerEvent e;
+    e.id = 0;
+    e.position = *at;
+    e.isMouse = true;
+    e.kind = engine::Input::FingerEvent::Kind::Press;
+    input.feed(e);
+    frames(1);
+    e.kind = engine::Input::FingerEvent::Kind::Release;
+    input.feed(e);
+    frames(1);
+}
 
 void ControllerWorld::frames(int n) {
     for (int i = 0; i < n; ++i)

@@ -22,6 +22,10 @@ struct TracedRecord {
     std::string line;  // the whole JSON line
 };
 
+namespace engine {
+class UiSystem;
+}  // namespace engine
+
 class ControllerWorld {
 public:
     /// Main loaded with the profile's level number `levelNum`; runs until the first level is ready.
@@ -37,6 +41,8 @@ public:
     void frames(int n = 1);
     /// Runs frames until `seconds` of game time have passed.
     void seconds(double seconds);
+    /// A finger taps the control at `path` of `ui` as a player would: down one frame, up the next.
+    void tap(engine::UiSystem& ui, const std::string& path);
 
     /// Records of a kind whose line contains `fragment`, from index `from` on.
     std::vector<TracedRecord> records(const std::string& kind, const std::string& fragment = "", size_t from = 0) const;

@@ -40,23 +40,8 @@ public:
         w.reset();
     }
 
-    /// A finger taps the control at `path` as a player would: down one frame, up the next.
-    void tap(const std::string& path) {
-        std::string why;
-        std::optional<glm::vec2> at = ui->findTappable(path, why);
-        ASSERT_TRUE(at) << why;
-        engine::Input& input = *w->world().findSystem<engine::Input>();
-        engine::Input::FingerEvent e;
-        e.id = 0;
-        e.position = *at;
-        e.isMouse = true;
-        e.kind = engine::Input::FingerEvent::Kind::Press;
-        input.feed(e);
-        w->frames(1);
-        e.kind = engine::Input::FingerEvent::Kind::Release;
-        input.feed(e);
-        w->frames(1);
-    }
+    /// A finger taps the control at `path` as a player would.
+    void tap(const std::string& path) { w->tap(*ui, path); }
 
     /// Number balls of the live level that are still in play although a merge took them.
     int halfMergedBalls() {
