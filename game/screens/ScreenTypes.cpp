@@ -21,6 +21,7 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/UIRectLayout.h"
 #include "game/screens/VibratorButton.h"
+#include "game/screens/VideoButton.h"
 
 void registerScreenTypes() {
     static bool done = false;
@@ -47,4 +48,5 @@ void registerScreenTypes() {
     SoundButton::Bind(registry);
     VibratorButton::Bind(registry);
     UIRectLayout::Bind(registry);
+    VideoButton::Bind(registry);
 }
