@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "game/screens/CoinFly.h"
 #include "game/screens/CoinReward.h"
 #include "game/screens/CoinUI.h"
+#include "game/screens/SuccScreen.h"
 #include "game/screens/UIManager.h"
 #include "tests/game/gameplay/ControllerWorld.h"
 #include "tests/support/LogCapture.h"
@@ -327,4 +329,57 @@ TEST_F(CoinRewardFlow, TheInstantFlightAddsTheWholeAmountAfterNineTenths) {
     auto sounds = w->records("sound", "CashCounter");
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_NEAR(sounds[0].t - t0, 0.9, kFrame + 1e-6);
+}
+
+// A flight that makes its own counter, as one on the success screen would: the counter comes from
+// the screen manager's template as the last pop-up, the coins fly to its icon, and the end event
+// bound to the success screen's CoinFlyEnd gives the input back and plays the next level, whose
+// start empties the pop-ups again.
+TEST_F(CoinRewardFlow, AFlightWithItsOwnCounterEndsTheSuccessScreen) {
+    UIManager& manager = *UIManager::Instance();
+    manager.ShowSuccScreen();
+    w->frames(1);
+    SuccScreen* succ = SuccScreen::Instance();
+    ASSERT_NE(succ, nullptr);
+    succ->TouchMask->setActive(true);
+
+    engine::GameObject* holder = w->world().createObject("Fly", &succ->gameObject());
+    holder->setActive(false);
+    holder->addComponent<engine::RectTransform>();
+    auto* anim = holder->addComponent<engine::Animator>();
+    engine::AnimatorState burst;
+    burst.name = "CoinFly";
+    burst.length = 0.2f;
+    burst.events = {{0.2f, "OnCoinFlyAnimEnd"}};
+    anim->states = {burst};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* coin = w->world().createObject("Coin" + std::to_string(i), holder);
+        coin->addComponent<engine::RectTransform>();
+        coin->addComponent<engine::Image>();
+    }
+    auto* flight = holder->addComponent<CoinFly>();
+    flight->CreateCoinUi = true;
+    flight->FlyCoinsAnim = anim;
+    flight->onCoinFlyEnd.addCall(succ, "CoinFlyEnd");
+    holder->setActive(true);
+
+    engine::GameObject* counter = flight->CoinUi.get();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(counter->getComponent<CoinUI>(), nullptr);
+    EXPECT_EQ(counter->transform().parent(), &manager.Popup->transform());
+    EXPECT_EQ(manager.Popup->transform().children().back(), &counter->transform()) << "the last pop-up";
+    EXPECT_FALSE(holder->transform().child(0)->gameObject().activeSelf()) << "the coins wait hidden";
+
+    size_t from = w->recordCount();
+    flight->FlyCoin(35);
+    w->seconds(1.0);
+    EXPECT_EQ(coins(), 35);
+    auto writes = w->records("pref", R"("key":"Coins")", from);
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_NE(writes[0].line.find(R"("value":11)"), std::string::npos);
+    EXPECT_NE(writes[2].line.find(R"("value":35)"), std::string::npos);
+    EXPECT_EQ(w->records("level", R"("number":1)", from).size(), 1u) << "the success screen's next level";
+    w->frames(2);
+    EXPECT_EQ(SuccScreen::Instance(), nullptr);
+    EXPECT_EQ(manager.Popup->transform().childCount(), 0);
 }
