@@ -127,7 +127,13 @@ TEST_F(CoinRewardFlow, TheOfferSitsOnTopOfTheMainSceneWhoseInterfaceHides) {
     GamePlay& play = w->play();
     engine::GameObject& mainUi = UIManager::Instance()->gameObject();
     ASSERT_TRUE(mainUi.activeSelf());
-    CoinReward& reward = open();
+    play.ShowCoinReward();
+    w->frames(1);  // the screen's first frame
+    CoinReward* first = w->world().findObjectOfType<CoinReward>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->BtnNoThank->activeSelf());
+    w->frames(1);
+    CoinReward& reward = *first;
     EXPECT_FALSE(mainUi.activeSelf()) << "the main screens make way";
     EXPECT_EQ(reward.LevelText->text, "Level 1");
     EXPECT_EQ(reward.Coin(), 300);
