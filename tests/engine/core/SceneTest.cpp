@@ -23,6 +23,8 @@ protected:
                        R"({"objects":[{"name":"Camera"},{"name":"Canvas","children":[{"name":"Hall"}]}]})");
         ctx.writeAsset("Scene/Reward.json", R"({"objects":[{"name":"RewardRoot"}]})");
     }
+    // Before the world: hook recorders still write into it while the world goes down.
+    std::vector<std::string> journal;
     SceneTestContext ctx;
 };
 }  // namespace
@@ -77,7 +79,6 @@ TEST_F(SceneTest, AnUnloadedSceneOnTopTakesOnlyItsOwnObjects) {
     engine::World& w = ctx.world();
     ASSERT_NE(w.scenes().load("Main"), nullptr);
     ctx.frames(1);
-    std::vector<std::string> journal;
     w.find("Camera")->addComponent<testing_support::HookRecorder>(&journal, "main");
 
     ASSERT_NE(w.scenes().load("Reward", SceneLoadMode::Additive), nullptr);
