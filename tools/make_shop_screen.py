@@ -3,7 +3,8 @@
 
 The layout is made for the canvas's 1080 x 1920 reference (it scales with the screen): the title,
 the coins and the close button on top, the three tabs below them, the six cells of the page area
-with the dots of its groups, and the buy / not-affordable / video buttons above the banner strip.
+with the dots of its groups hanging from the top, and the buy / not-affordable / video buttons on the
+bottom edge of the screens' area (above the banner strip while one shows).
 On the controls page the animator ("page_controls") moves the page area down and the preview of
 the selected steering wheel, gear rail and gear stick shows above it.
 
@@ -15,7 +16,7 @@ import os
 import sys
 
 SHOP = {"ref": "shop", "component": "ShopScreen"}
-ITEMS_Y, ITEMS_Y_CONTROLS = 60, -150  # the page area's centre, canvas units from the screen's centre
+ITEMS_Y, ITEMS_Y_CONTROLS = -775, -1110  # the page area's centre, canvas units below the top edge
 CELL, CELL_STEP_X, CELL_STEP_Y = 290, 325, 315
 DOTS = 5
 
@@ -112,14 +113,14 @@ def price_button(name, oid, color, operation, label_id, active_label=None):
     children = [obj("Coin", [rt(anchor=(0, 0.5), pos=(110, 0), size=(80, 80)), image(sprite="UI/Icons/coin")]),
                 obj("Price", [rt(anchor=(0, 0.5), pos=(300, 0), size=(260, 120)), text("0", 64, align="left")],
                     oid=label_id)]
-    comps = [rt(anchor=(0.5, 0), pos=(0, 330), size=(520, 150)), image(color, raycast=True)]
+    comps = [rt(anchor=(0.5, 0), pos=(0, 160), size=(520, 150)), image(color, raycast=True)]
     # The not-affordable button only shows the price: a button that calls nothing.
     comps.append(button(SHOP, operation) if operation else {"type": "Button", "fields": {"interactable": False}})
     return obj(name, comps, children, oid=oid, active=False)
 
 
 def template():
-    items = obj("Items", [rt(pos=(0, ITEMS_Y), size=(1000, 640)), image("#ffffff0c")],
+    items = obj("Items", [rt(anchor=(0.5, 1), pos=(0, ITEMS_Y), size=(1000, 640)), image("#ffffff0c")],
                 [cell(i) for i in range(6)] + [obj("Dots", [rt(pos=(0, -360), size=(400, 40))], dots())],
                 oid="items")
     anim = {"type": "Animator", "fields": {
@@ -176,7 +177,7 @@ def template():
         items,
         price_button("BtnBuy", "btnBuy", "#43a047", "OnClickBuy", "buyPrice"),
         price_button("BtnBuyNoMoney", "btnNoMoney", "#6d7a88", None, "noMoneyPrice"),
-        obj("BtnVideo", [rt(anchor=(0.5, 0), pos=(0, 330), size=(520, 150)), image("#fb8c00", raycast=True),
+        obj("BtnVideo", [rt(anchor=(0.5, 0), pos=(0, 160), size=(520, 150)), image("#fb8c00", raycast=True),
                          button(SHOP, "OnClickWatchVideo")],
             [obj("Icon", [rt(anchor=(0, 0.5), pos=(110, 0), size=(80, 80)), image(sprite="UI/Icons/video")]),
              obj("Label", [rt(anchor=(0, 0.5), pos=(320, 0), size=(300, 120)), text("WATCH", 60, align="left")])],

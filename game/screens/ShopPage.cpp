@@ -58,7 +58,10 @@ void ShopPage::RefreshSelectPoint() {
     }
     const int shown = itemStartIdx / kGroup;
     for (size_t i = 0; i < shop->PageSelectPoints.size(); ++i) {
-        if (engine::GameObject* dot = shop->PageSelectPoints[i].get()) dot->setActive(static_cast<int>(i) == shown);
+        // With a single group there are no dots at all, so no highlighted one either.
+        if (engine::GameObject* dot = shop->PageSelectPoints[i].get()) {
+            dot->setActive(groups > 1 && static_cast<int>(i) == shown);
+        }
     }
 }
 

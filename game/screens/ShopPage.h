@@ -48,7 +48,8 @@ public:
 
     /// The tab's button: this page is shown.
     void OnClickTab();
-    /// Dots: one per group when there are two or more; the highlighted one at the group shown.
+    /// Dots: one per group when there are two or more, the one of the group shown highlighted;
+    /// none at all for a single group.
     void RefreshSelectPoint();
     /// `item` selected, every other cell not; SelectedItemIdx = its position in the list.
     void OnSelect(UIShopItem& item);

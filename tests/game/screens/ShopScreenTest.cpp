@@ -203,6 +203,9 @@ TEST_F(ShopScreenTest, GroupsOfSixWithTheirDots) {
         ShopScreen& s = open();
         ShopPage& page = *s.m_currentPage.get();
         EXPECT_EQ(dots(s), k.dots);
+        if (k.items == 6) {
+            EXPECT_EQ(highlighted(s), -1) << "no dots at all for one group";
+        }
         while (page.itemStartIdx + 6 < page.ItemCount())
             page.NextPage();
         EXPECT_EQ(cellsOn(s), k.lastGroupCells);
