@@ -87,7 +87,10 @@ void ShopPage::FillCells(Fill fill) {
             cell->gameObject().setActive(true);
             fill(*cell, p);
         } else {
+            cell->SetSelect(false);  // a cell switched off holds no selection for the buttons
             cell->gameObject().setActive(false);
         }
     }
+    // The buy and video buttons belong to a selected item on show: none while it is in another group.
+    if (!shop->SelectedItem()) shop->HideItemButtons();
 }

@@ -90,6 +90,12 @@ void ShopScreen::OnFingerUp(const engine::Finger& finger) {
     }
 }
 
+void ShopScreen::HideItemButtons() {
+    for (engine::Button* b : {BtnBuy.get(), BtnBuyNoMoney.get(), BtnVideo.get()}) {
+        if (b) b->gameObject().setActive(false);
+    }
+}
+
 UIShopItem* ShopScreen::SelectedItem() const {
     for (const auto& ref : ShopItems) {
         UIShopItem* cell = ref.get();

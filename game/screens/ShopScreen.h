@@ -61,6 +61,8 @@ public:
 
     /// The tab colour for the page shown (true) or another (false); white without colours.
     engine::Color TabColor(bool shown) const;
+    /// The buy, not-affordable and video buttons off.
+    void HideItemButtons();
     /// The first selected cell, or nullptr.
     UIShopItem* SelectedItem() const;
 

@@ -39,11 +39,7 @@ void setSprite(const engine::ComponentRef<engine::Image>& ref, const std::string
 }
 
 // The three buttons of the selected item off (after it was bought or unlocked).
-void buttonsOff(ShopScreen& shop) {
-    setActive(shop.BtnBuyNoMoney, false);
-    setActive(shop.BtnBuy, false);
-    setActive(shop.BtnVideo, false);
-}
+void buttonsOff(ShopScreen& shop) { shop.HideItemButtons(); }
 
 }  // namespace
 

@@ -265,6 +265,26 @@ TEST_F(ShopScreenTest, BuyingWithExactlyEnoughCoinsLeavesNoneAndSavesTheCar) {
     EXPECT_EQ(w->records("analytics", "car_2", from).size(), 1u);
 }
 
+TEST_F(ShopScreenTest, TheBuyButtonGoesWhileTheSelectedItemIsInAnotherGroup) {
+    user().Coins.SetValue(100000);
+    ShopScreen& s = open();
+    ShopPage& page = *s.m_currentPage.get();
+    tap("ShopScreen/Items/2");
+    ASSERT_TRUE(on(s.BtnBuy));
+    page.NextPage();
+    EXPECT_FALSE(on(s.BtnBuy));
+    EXPECT_EQ(s.SelectedItem(), nullptr);
+    page.NextPage();  // the last group's empty cells hold no selection either
+    s.OnClickBuy();
+    EXPECT_TRUE(cars()->DataList[2].Lock);
+    page.LastPage();
+    page.LastPage();
+    EXPECT_TRUE(on(s.BtnBuy));
+    ASSERT_EQ(s.SelectedItem(), &cell(s, 2));
+    s.OnClickBuy();
+    EXPECT_FALSE(cars()->DataList[2].Lock);
+}
+
 TEST_F(ShopScreenTest, TooFewCoinsShowTheNotAffordableButtonAndBuyNothing) {
     user().Coins.SetValue(cars()->DataList[2].Coin - 1);
     ShopScreen& s = open();
