@@ -47,6 +47,7 @@ public:
     engine::TemplateRef GetCurrentCarTemplate() const { return GetCarTemplate(GetCurrent()); }
 
 protected:
-    /// Warns about cars without a name, a missing template or picture, or without colours.
+    /// Warns about cars without a name or colours, or whose template is missing (pictures are
+    /// checked where they are read).
     void onLoaded() override;
 };

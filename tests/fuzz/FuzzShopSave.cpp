@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
