@@ -31,17 +31,18 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof addr;
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_fd, 64);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+               ::listen(m_fd, 64) == 0 && ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
         m_port = ntohs(addr.sin_port);
     }
+    bool ok() const { return m_ok; }
     ~SilentServer() { ::close(m_fd); }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
 private:
     int m_fd = -1;
     int m_port = 0;
+    bool m_ok = false;
 };
 
 void BM_FrameWithNetworkInFlight(benchmark::State& state) {
@@ -51,6 +52,10 @@ void BM_FrameWithNetworkInFlight(benchmark::State& state) {
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "data" / "analytics.json") << R"({"gameKey": "bench", "secretKey": "bench-secret"})";
     SilentServer server;
+    if (!server.ok()) {
+        state.SkipWithError("cannot listen on 127.0.0.1");
+        return;
+    }
     {
         app::AppOptions o;
         o.headless = true;
