@@ -91,6 +91,11 @@ void AnalyticsService::loadSettings() {
         const bool missing = why.starts_with("no settings file");
         engine::Log::write(missing ? engine::LogLevel::Info : engine::LogLevel::Warning,
                            "analytics: " + why + "; events stay local");
+        if (!m_options.uploadUrl.empty()) {
+            engine::Log::error("analytics: uploads to " + HttpClient::redactedUrl(m_options.uploadUrl) +
+                               " need the game key and secret in " + (m_options.dataDir / kSettingsFileName).string() +
+                               "; nothing is uploaded");
+        }
         return;
     }
     m_gameKey = settings->gameKey;

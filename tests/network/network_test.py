@@ -141,6 +141,28 @@ class NetworkTest(unittest.TestCase):
         self.assertIn("values from the cached document", text)
         self.assertIn("the last values stay", text)
 
+    def test_GameUploadsInTheBackground(self):
+        data = os.path.join(self.work, "data")
+        keys, store = self.kc.make_data(ARGS.bin, data, 250)
+        before = set(self.kc.store_events(store))
+        proc, url, db = self.kc.start_collector(self.work, keys)
+        self.procs.append(proc)
+        trace = os.path.join(self.work, "run.jsonl")
+        run = subprocess.run([ARGS.bin, "--headless", "--frames", "600", "--data-dir", data, "--analytics-url",
+                              url + "?token=hidden", "--trace", trace], capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(trace) as f:
+            text = f.read()
+        self.assertIn("analytics: uploading events to " + url, text)
+        got, _ = self.kc.collected(db)
+        # What the store held at the start went while the run played; the run's own events wait
+        # for the next look (or the next start) and are not lost.
+        self.assertTrue(before <= set(got), "%d of %d sent" % (len(before & set(got)), len(before)))
+        self.assertEqual(len(got), len(set(got)))
+        for seen in (run.stdout, run.stderr, text):
+            self.assertNotIn("kill-check-secret", seen)
+            self.assertNotIn("token=hidden", seen)
+
     def test_UploadKilledMidBatchResumesExactlyOnce(self):
         # A small smoke of tools/upload_kill_check.py (the 50-kill figure is that tool's run).
         ok, figures = self.kc.run_check(ARGS.bin, kills=4, events=400, delay_ms=60, seed=7, work=self.work,
