@@ -10,6 +10,8 @@
 namespace services {
 namespace {
 
+constexpr int kPollMs = 50;  // how soon an abort is seen
+
 struct Exchange {
     HttpResponse* response = nullptr;
     const std::atomic<bool>* abort = nullptr;
@@ -178,7 +180,33 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
     if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
 
-    CURLcode code = curl_easy_perform(c);
+    // The multi interface, so that a raised abort flag is seen within a poll period even while
+    // the peer is silent (the progress callback alone may wait a second between calls).
+    CURLcode code = CURLE_OK;
+    {
+        std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+        if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) {
+            code = curl_easy_perform(c);
+        } else {
+            int running = 1;
+            bool aborted = false;
+            while (running) {
+                if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+                if (!running) break;
+                if (request.abort && request.abort->load()) {
+                    aborted = true;
+                    break;
+                }
+                curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
+            }
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+                if (msg->msg == CURLMSG_DONE) code = msg->data.result;
+            }
+            if (aborted) code = CURLE_ABORTED_BY_CALLBACK;
+            curl_multi_remove_handle(multi.get(), c);
+        }
+    }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     response.error = x.tooLarge ? HttpError::TooLarge : classify(code);
     if (response.error != HttpError::None) {
