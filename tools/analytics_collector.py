@@ -106,6 +106,17 @@ class Collector:
         return answer
 
 
+class Server(ThreadingHTTPServer):
+    """Threads per connection; a client that went away mid-exchange is not an error worth a trace."""
+
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def make_handler(collector, quiet):
     class Handler(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -166,7 +177,7 @@ def main(argv=None):
         sys.stderr.write('collector: %s is not {"gameKey": text, "secretKey": text}\n' % a.keys)
         return 2
     collector = Collector(a.db, game_key, secret, a.delay_ms, a.fail_first)
-    server = ThreadingHTTPServer((a.host, a.port), make_handler(collector, a.quiet))
+    server = Server((a.host, a.port), make_handler(collector, a.quiet))
     host, port = server.server_address[:2]
     if a.port_file:
         with open(a.port_file + ".tmp", "w") as f:

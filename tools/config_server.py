@@ -21,6 +21,17 @@ import sys
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 
+class Server(ThreadingHTTPServer):
+    """Threads per connection; a client that went away mid-exchange is not an error worth a trace."""
+
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def make_handler(path, throttle, quiet):
     class Handler(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -75,7 +86,7 @@ def main(argv=None):
     p.add_argument("--throttle", type=int, help="answer 429 with Retry-After: S to every request")
     p.add_argument("--quiet", action="store_true", help="no line per request")
     a = p.parse_args(argv)
-    server = ThreadingHTTPServer((a.host, a.port), make_handler(a.file, a.throttle, a.quiet))
+    server = Server((a.host, a.port), make_handler(a.file, a.throttle, a.quiet))
     host, port = server.server_address[:2]
     if a.port_file:
         with open(a.port_file + ".tmp", "w") as f:
