@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/screens/ArrowNumTip.h"
+#include "game/screens/FailScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/GuideScreen.h"
 #include "game/screens/Launch.h"
@@ -43,4 +44,5 @@ void registerScreenTypes() {
     VibratorButton::Bind(registry);
     UIRectLayout::Bind(registry);
     VideoButton::Bind(registry);
+    FailScreen::Bind(registry);
 }
