@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 """Draws the fail screen's pictures as PNG files under assets/UI/Fail/: four faces of a lost run
-(sad, crying, dizzy, shocked), the countdown ring, the shine behind a ready video button and the
-waiting marker of a video that is not ready yet.
+(sad, crying, dizzy, shocked), the countdown ring and the waiting marker of a video that is not
+ready yet.
 
-The faces are yellow discs with a darker rim and dark features; the ring, shine and marker are
-white (images tint them). The shape helpers and the PNG writer are the icon generator's
+The faces are yellow discs with a darker rim and dark features; the ring and the marker are white
+(images tint them). The shape helpers and the PNG writer are the icon generator's
 (tools/make_icons.py), drawn here at 256 pixels.
 
     python3 tools/make_fail_faces.py [output folder]
 """
 
-import math
 import os
 import sys
 
@@ -71,17 +70,6 @@ def countdown_ring():
     return [(ring(C, C, 110, 22), WHITE)]
 
 
-def shine():
-    """A burst of soft-edged rays around a hole where the button sits."""
-    rays = []
-    for k in range(12):
-        a = math.radians(k * 30)
-        b = math.radians(k * 30 + 9)
-        rays.append(polygon([(C, C), (C + 126 * math.cos(a), C + 126 * math.sin(a)),
-                             (C + 126 * math.cos(b), C + 126 * math.sin(b))]))
-    return [(minus(union(*rays), circle(C, C, 30)), WHITE)]
-
-
 def loading():
     """Three dots of a video still on its way."""
     return [(union(circle(64, C, 22), circle(C, C, 22), circle(192, C, 22)), WHITE)]
@@ -93,7 +81,6 @@ PICTURES = {
     "Face_Dizzy": face_dizzy,
     "Face_Shock": face_shock,
     "Ring": countdown_ring,
-    "Shine": shine,
     "Loading": loading,
 }
 
