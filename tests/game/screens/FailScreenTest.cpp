@@ -304,3 +304,13 @@ TEST_F(FailScreenTest, TheScreenManagerKeepsOneFailScreenAndHidesTheRunScreen) {
     EXPECT_FALSE(UIManager::Instance()->GameScreen->gameObject().activeSelf());
     EXPECT_EQ(w->records("screen", R"("name":"FailScreen","op":"open")", from - 1).size(), 1u);
 }
+
+TEST_F(FailScreenTest, TheControllersOwnFailureRestartsByItselfWithoutTheFailScreen) {
+    start(3);
+    from = w->recordCount();
+    w->play().GameFail();
+    w->seconds(5.0);
+    EXPECT_TRUE(w->records("screen", R"("name":"FailScreen")", from).empty());
+    EXPECT_EQ(restarts(), 1u);
+    EXPECT_EQ(w->play().gameState, GameState::Gaming);
+}
