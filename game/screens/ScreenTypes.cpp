@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/screens/ArrowNumTip.h"
+#include "game/screens/FailScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/GuideScreen.h"
 #include "game/screens/Launch.h"
@@ -24,6 +25,7 @@
 #include "game/screens/UIRectLayout.h"
 #include "game/screens/UIShopItem.h"
 #include "game/screens/VibratorButton.h"
+#include "game/screens/VideoButton.h"
 
 void registerScreenTypes() {
     static bool done = false;
@@ -54,4 +56,6 @@ void registerScreenTypes() {
     ShopPage_Colours::Bind(registry);
     ShopPage_Controls::Bind(registry);
     UIShopItem::Bind(registry);
+    VideoButton::Bind(registry);
+    FailScreen::Bind(registry);
 }
