@@ -2,6 +2,9 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/screens/ArrowNumTip.h"
+#include "game/screens/CoinFly.h"
+#include "game/screens/CoinReward.h"
+#include "game/screens/CoinUI.h"
 #include "game/screens/FailScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/GuideScreen.h"
@@ -42,6 +45,9 @@ void registerScreenTypes() {
     GuideScreen::Bind(registry);
     ReviveScreen::Bind(registry);
     SuccScreen::Bind(registry);
+    CoinUI::Bind(registry);
+    CoinFly::Bind(registry);
+    CoinReward::Bind(registry);
     Launch::Bind(registry);
     MainScreen::Bind(registry);
     LevelItem::Bind(registry);
