@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/screens/ArrowNumTip.h"
+#include "game/screens/CarSkinItemUI.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/GuideScreen.h"
 #include "game/screens/Launch.h"
@@ -12,6 +13,7 @@
 #include "game/screens/ResultScoreUI.h"
 #include "game/screens/ReviveScreen.h"
 #include "game/screens/SettingScreen.h"
+#include "game/screens/SkinReward.h"
 #include "game/screens/SkipButton.h"
 #include "game/screens/SoundButton.h"
 #include "game/screens/SuccScreen.h"
@@ -43,4 +45,6 @@ void registerScreenTypes() {
     VibratorButton::Bind(registry);
     UIRectLayout::Bind(registry);
     VideoButton::Bind(registry);
+    SkinReward::Bind(registry);
+    CarSkinItemUI::Bind(registry);
 }
