@@ -196,10 +196,10 @@ def icon_rows(skin):
     cx, cy, radius = 74.0, 56.0, 40.0
     trail_a, trail_b = hexc(skin["trail"]["colors"][0]), hexc(skin["trail"]["colors"][1])
     spots = []
-    for k in range(6):
-        t = k / 5.0
-        spots.append((make_icons.circle(cx - 40 - 13 * k, cy + 22 + 9 * k, 11 - 1.4 * k),
-                      mix(trail_a, trail_b, t), 0.9 - 0.13 * k))
+    for k in range(5):
+        t = k / 4.0
+        spots.append((make_icons.circle(cx - 42 - 8 * k, cy + 26 + 10 * k, 11 - 1.6 * k),
+                      mix(trail_a, trail_b, t), 0.9 - 0.15 * k))
     rows = []
     step = 1.0 / SAMPLES
     n = SAMPLES * SAMPLES
