@@ -1,6 +1,7 @@
 #include "game/screens/ScreenOpeners.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/gameplay/GamePlay.h"
@@ -74,6 +75,7 @@ std::vector<ScreenOpeners::Entry> builtIn() {
     list.push_back({"SkinReward",
                     [](engine::World& w) {
                         std::string why = sceneMissing(w, "SkinReward");
+                        if (why.empty() && w.scenes().find("SkinReward")) why = "SkinReward is open already";
                         return why.empty() ? skinTableMissing(w, "SkinReward") : why;
                     },
                     [](engine::World& w) {

@@ -135,7 +135,8 @@ TEST_F(SkinRewardFlow, TheDeclineButtonShowsAtOnceWithoutAVideoAndAfterTwoSecond
         while (!noThankShown(reward) && w->world().time().gameTime() - t0 < 3.0)
             w->frames(1);
         EXPECT_NEAR(w->world().time().gameTime() - t0, c.shownAfter, 0.02);
-        EXPECT_FALSE(reward.CarSkinParent.get()->transform().childCount() > 0) << "the holder stays empty";
+        EXPECT_EQ(reward.CarSkinParent.get()->transform().childCount(), 0) << "the holder stays empty";
+        EXPECT_EQ(ScreenOpeners::open(w->world(), "SkinReward"), "SkinReward is open already");
         tap("SkinReward/BtnNoThank");
         w->frames(2);
         EXPECT_FALSE(w->world().scenes().find("SkinReward"));
