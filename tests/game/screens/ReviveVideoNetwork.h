@@ -23,13 +23,15 @@ public:
         return ready;
     }
     bool ShowRewardedVideo(std::shared_ptr<AdTask> task, int) override {
-        ready = false;  // the video is used up
+        ++videosAsked;
+        if (!videoFills) return AdBase::ShowRewardedVideo(std::move(task), 0);  // the next network: none, so it fails
+        ready = false;                                                          // the video is used up
         playing = std::move(task);
         return true;
     }
     bool ShowInterstitial(std::shared_ptr<AdTask> task, int) override {
         ++interstitialsAsked;
-        if (!interstitialFills) return false;  // the task moves on: no other network, so it fails
+        if (!interstitialFills) return AdBase::ShowInterstitial(std::move(task), 0);  // fails the same way
         interstitial = std::move(task);
         return true;
     }
@@ -47,6 +49,8 @@ public:
     }
 
     bool ready = false;
+    bool videoFills = true;
+    int videosAsked = 0;
     bool interstitialFills = true;
     int interstitialsAsked = 0;
     std::shared_ptr<AdTask> interstitial;
