@@ -185,10 +185,10 @@ def ball_sample(skin, x, y, cx, cy, radius):
     diffuse = max(0.0, nx * lx + ny * ly + nz * lz)
     hx, hy, hz = lx, ly, lz + 1.0
     hl = math.sqrt(hx * hx + hy * hy + hz * hz)
-    spec = max(0.0, (nx * hx + ny * hy + nz * hz) / hl) ** (8 + 120 * m["glossiness"]) * m["specular"]
+    shine = max(0.0, (nx * hx + ny * hy + nz * hz) / hl) ** (8 + 120 * m["glossiness"]) * m["specular"]
     rim = (1.0 - nz) ** 3 * m["rim"]
     shade = 0.35 + 0.75 * diffuse
-    return tuple(min(255.0, c * shade + 255 * (spec + rim * 0.6)) for c in base)
+    return tuple(min(255.0, c * shade + 255 * (shine + rim * 0.6)) for c in base)
 
 
 def icon_rows(skin):
