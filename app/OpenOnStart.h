@@ -1,7 +1,7 @@
 #pragma once
 // --open NAME: opens a screen through ScreenOpeners once the run screen is up (the game controller
 // in `Gaming` with its level loaded), as a control bound to it would, once. A screen that cannot
-// open (not built yet) ends the run with exit 4 and one error line.
+// open (its scene or template missing) ends the run with exit 4 and one error line.
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // input is read, so a press it makes is seen in the same frame). A step that waits keeps the
 // runner on it; the others run at once, in order, in the same frame. When the last step is done
 // the run ends with exit 0. A wait_for that times out, a tap on a control that is missing,
-// inactive or not tappable, or an open of a screen that cannot open now (not built yet, no
+// inactive or not tappable, or an open of a screen that cannot open now (its scene or template missing, no
 // screen manager) ends the run with exit 4 and a message naming the step's line.
 
 #include <functional>

@@ -16,6 +16,7 @@
 #include "game/gameplay/GameplayDataTypes.h"
 #include "game/gameplay/RoadTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/shop/SkinTypes.h"
 #include "game/shop/ShopTypes.h"
 #include "services/adnetworks/AdSandboxShowcase.h"
 
@@ -33,6 +34,7 @@ void registerAllTypes() {
     registerGameAudioTypes();
     registerGamePlayTypes();
     registerScreenTypes();
+    registerSkinTypes();
     registerShopTypes();
     registerAdsTypes();
     // The ad manager creates the network adapters in this order.

@@ -1,10 +1,14 @@
 #include "game/screens/ScreenOpeners.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/profile/Game.h"
 #include "game/screens/UIManager.h"
+#include "game/shop/CarSkinTable.h"
+#include "game/shop/SkinManager.h"
 
 namespace {
 
@@ -13,9 +17,9 @@ const char* kNoController = "no game controller in this run yet (the main scene 
 
 // "" when the screen manager sets a template for the screen and the template's file is there.
 std::string templateMissing(engine::World& world, const engine::TemplateRef& tpl, std::string_view name) {
-    if (!tpl.valid()) return std::string(name) + " is not built yet: the main scene sets no template for it";
+    if (!tpl.valid()) return std::string(name) + " cannot open: the main scene sets no template for it";
     if (!world.assets().exists(tpl.path)) {
-        return std::string(name) + " is not built yet: its template " + tpl.path + " is missing";
+        return std::string(name) + " cannot open: its template " + tpl.path + " is missing";
     }
     return "";
 }
@@ -24,9 +28,25 @@ std::string templateMissing(engine::World& world, const engine::TemplateRef& tpl
 std::string sceneMissing(engine::World& world, std::string_view name) {
     if (!GamePlay::Instance()) return kNoController;
     if (!world.assets().exists("Scene/" + std::string(name))) {
-        return std::string(name) + " is not built yet: there is no scene " + std::string(name);
+        return std::string(name) + " cannot open: there is no scene " + std::string(name);
     }
     return "";
+}
+
+// The skin catalogue is dormant in the game's own flow: nothing fills its list or loads its stored
+// values. A skin reward opened by name prepares it first, as any user of the catalogue must
+// (once: a second opening keeps the unlock flags of the first).
+std::string skinTableMissing(engine::World& world, std::string_view name) {
+    if (!world.assets().exists(CarSkinTable::kAssetPath)) {
+        return std::string(name) + " cannot open: there is no skin table " + CarSkinTable::kAssetPath;
+    }
+    return "";
+}
+
+void prepareSkinCatalogue(engine::World& world) {
+    SkinManager& catalogue = GGame::Game::SkinManager();
+    if (!catalogue.SkinList.empty()) return;
+    if (auto table = world.assets().load<CarSkinTable>(CarSkinTable::kAssetPath)) table->FillCatalogue(catalogue);
 }
 
 // A pop-up or overlay the screen manager makes from one of its templates.
@@ -38,7 +58,7 @@ ScreenOpeners::Entry managerScreen(std::string name, engine::TemplateRef UIManag
                 UIManager* ui = UIManager::Instance();
                 if (!ui) return kNoManager;
                 if (screenClass && !engine::TypeRegistry::instance().find(screenClass)) {
-                    return shown + " is not built yet: there is no " + screenClass + " screen class";
+                    return shown + " cannot open: there is no " + screenClass + " screen class";
                 }
                 return templateMissing(world, ui->*tpl, shown);
             },
@@ -52,11 +72,28 @@ std::vector<ScreenOpeners::Entry> builtIn() {
         "FailScreen", &UIManager::FailureScreenTemplate, [](UIManager& ui) { ui.ShowFailUI(); }, "FailScreen"));
     list.push_back({"CoinReward", [](engine::World& w) { return sceneMissing(w, "CoinReward"); },
                     [](engine::World&) { GamePlay::Instance()->ShowCoinReward(); }});
-    list.push_back({"SkinReward", [](engine::World& w) { return sceneMissing(w, "SkinReward"); },
-                    [](engine::World&) { GamePlay::Instance()->ShowSkinReward(); }});
+    list.push_back({"SkinReward",
+                    [](engine::World& w) {
+                        std::string why = sceneMissing(w, "SkinReward");
+                        if (why.empty() && w.scenes().find("SkinReward")) why = "SkinReward is open already";
+                        return why.empty() ? skinTableMissing(w, "SkinReward") : why;
+                    },
+                    [](engine::World& w) {
+                        prepareSkinCatalogue(w);
+                        GamePlay::Instance()->ShowSkinReward();
+                    }});
     // The same reward as a pop-up of the screen manager, the form its own button may open.
-    list.push_back(managerScreen(
-        "SkinRewardPopup", &UIManager::SkinRewardTemplate, [](UIManager& ui) { ui.ShowSkinReward(); }, "SkinReward"));
+    ScreenOpeners::Entry popup = managerScreen(
+        "SkinRewardPopup", &UIManager::SkinRewardTemplate, [](UIManager& ui) { ui.ShowSkinReward(); }, "SkinReward");
+    popup.missing = [managerMissing = popup.missing](engine::World& w) {
+        std::string why = managerMissing(w);
+        return why.empty() ? skinTableMissing(w, "SkinRewardPopup") : why;
+    };
+    popup.open = [managerOpen = popup.open](engine::World& w) {
+        prepareSkinCatalogue(w);
+        managerOpen(w);
+    };
+    list.push_back(std::move(popup));
     list.push_back(managerScreen(
         "ShopScreen", &UIManager::ShopScreenTemplate, [](UIManager& ui) { ui.ShowShopScreen(); }, "ShopScreen"));
     list.push_back(

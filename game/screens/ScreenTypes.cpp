@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/screens/ArrowNumTip.h"
+#include "game/screens/CarSkinItemUI.h"
 #include "game/screens/CoinFly.h"
 #include "game/screens/CoinReward.h"
 #include "game/screens/CoinUI.h"
@@ -21,6 +22,7 @@
 #include "game/screens/ShopPage_Colours.h"
 #include "game/screens/ShopPage_Controls.h"
 #include "game/screens/ShopScreen.h"
+#include "game/screens/SkinReward.h"
 #include "game/screens/SkipButton.h"
 #include "game/screens/SoundButton.h"
 #include "game/screens/SuccScreen.h"
@@ -64,4 +66,6 @@ void registerScreenTypes() {
     UIShopItem::Bind(registry);
     VideoButton::Bind(registry);
     FailScreen::Bind(registry);
+    SkinReward::Bind(registry);
+    CarSkinItemUI::Bind(registry);
 }

@@ -33,6 +33,8 @@ public:
     ~ControllerWorld();
 
     engine::World& world() { return m_host->world(); }
+    /// The player's data folder (prefs.sqlite in it).
+    const std::filesystem::path& dataDir() const { return m_dir.path; }
     /// The owner of the world and its systems: a test adds what the fixture lacks (the device,
     /// the interface) through it.
     engine::Host& host() { return *m_host; }
