@@ -12,6 +12,7 @@ namespace app {
 AnalyticsStandIns::AnalyticsStandIns(engine::World& world, const AppOptions& options) {
     services::AnalyticsServiceOptions a;
     a.dataDir = options.dataDir;
+    a.throwawayData = options.throwawayData;
     a.remoteFile = options.analyticsRemoteFile;
     m_analytics = std::make_unique<services::AnalyticsService>(a);
     services::AnalyticsService::setInstance(m_analytics.get());
