@@ -27,7 +27,8 @@ SkillTable summarise(float skill, int first, int last, int runs, const std::vect
         const RunResult& still = noInput[static_cast<size_t>(level - first)];
         row.noInput = still.outcome;
         row.noInputValue = still.value;
-        row.possible = std::max(row.possible, still.possible);
+        // Balls that merge on the road can make more than the lying ones; a run that got there shows it.
+        row.possible = std::max({row.possible, still.possible, row.bestValue, still.value});
         row.meanValue = runs ? valueSum / runs : 0.0;
         row.meanSeconds = runs ? secondsSum / runs : 0.0;
         t.rows.push_back(row);
