@@ -42,6 +42,7 @@ WORLD_IDEAS = [
     "sliderbridge",  # 76-80 a sliding trap on the way onto a bridge
 ]
 # Past the table, every idea is in play.
+HARMLESS = {"slider", "pairs", "double", "gauntlet", "zigzag", "ramp"}
 
 
 def world_of(n):
@@ -56,7 +57,9 @@ def ideas_for(n):
         return known, None
     new = WORLD_IDEAS[w]
     if (n - 1) % 5 == 0:
-        return [new], new  # taught on its own
+        # Taught on its own; an idea that only costs value (it never ends a run by itself) is shown
+        # on narrow stretches, the road's standing danger since world 4.
+        return ([new, "narrow"] if new in HARMLESS else [new]), new
     return known, new
 
 
@@ -87,6 +90,7 @@ def level_text(n, seed, danger):
     # The opening: the first ball to one side, a trap in the middle.
     lines += ["road 26", f"ball 2 {lane:g} {z:.1f}", "trap 15 -1.2 1.2"]
     offset, prev_w = 0.0, 4.5
+    came = lane  # where the ball enters the next stretch (world x)
     z = 20.0  # where the road ends so far (it starts at -6)
     for i in range(1, merges):
         v *= 2
@@ -98,7 +102,7 @@ def level_text(n, seed, danger):
         length = spacing
         w = 4.5
         if has("narrow") or has("narrowzig"):
-            w = max(0.55, 1.8 - 0.8 * d)  # the ball's centre must stay within w of the middle
+            w = max(0.35, 1.8 - 0.8 * d)  # the ball's centre must stay within w of the middle
         if has("zigzag") or has("narrowzig") or has("offsetgate"):
             # The road jumps sideways, never so far that the two pieces leave no room for the ball.
             room = prev_w + w - 0.7
@@ -110,7 +114,9 @@ def level_text(n, seed, danger):
                 offset = round((offset + step) * 4) / 4
         prev_w = w
         # lanes are relative to the road's centre
-        lane_abs = offset + max(-(w - r - 0.2), min(w - r - 0.2, nxt if w >= 4 else 0.0))
+        # On a narrow stretch the ball lies in the middle.
+        lane_abs = offset + (max(-(w - r - 0.2), min(w - r - 0.2, nxt)) if w >= 4 else 0.0)
+        way_lo, way_hi = min(came, lane_abs), max(came, lane_abs)  # the way from the entry to the ball
         ball_z = z + length * 0.5
         items.append(f"ball {v} {lane_abs:.2f} {ball_z:.1f}")
         corridor = 2 * r + max(0.45, 2.4 - 1.4 * d)
@@ -126,8 +132,8 @@ def level_text(n, seed, danger):
             if abs(side - offset) + r < w:
                 items.append(f"pair {v // 2} {side:.2f} {ball_z - 2:.1f}")  # makes another v
         if i > 1 and (has("traps") or "gauntlet" in ideas):
-            tz = z + length * 0.85
-            lo, hi = lane_abs - corridor / 2, lane_abs + corridor / 2
+            tz = z + length * 0.3
+            lo, hi = way_lo - corridor / 2, way_hi + corridor / 2
             left, right = offset - w, offset + w
             if lo - left > 0.6:
                 items.append(f"trap {tz:.1f} {left:.2f} {lo:.2f}")
@@ -147,13 +153,13 @@ def level_text(n, seed, danger):
             width = max(0.8, 1.5 + 1.0 * d)
             period = max(1.6, 3.2 - 1.0 * d)
             free = r + max(0.3, 1.2 - 0.6 * d)
-            left_room = (lane_abs - free) - (offset - w)
-            right_room = (offset + w) - (lane_abs + free)
+            left_room = (way_lo - free) - (offset - w)
+            right_room = (offset + w) - (way_hi + free)
             if max(left_room, right_room) >= width:
                 if left_room >= right_room:
-                    x0, x1 = offset - w + width / 2, lane_abs - free - width / 2
+                    x0, x1 = offset - w + width / 2, way_lo - free - width / 2
                 else:
-                    x0, x1 = offset + w - width / 2, lane_abs + free + width / 2
+                    x0, x1 = offset + w - width / 2, way_hi + free + width / 2
                 sz = z + length * 0.3
                 items.append(f"slider {sz:.1f} {x0:.2f} {x1:.2f} {width:.2f} {period:.2f}")
                 if "double" in ideas and rnd.random() < 0.5:
@@ -164,6 +170,7 @@ def level_text(n, seed, danger):
         lines += piece + items
         z += length
         lane = lane_abs - offset if w >= 4 else 0.0
+        came = lane_abs
         # Between stretches: water crossed on a bridge or a platform.
         if has("bridge") or has("tightrope") or has("sliderbridge"):
             blen = max(4, 8 + round(6 * d))
@@ -177,16 +184,16 @@ def level_text(n, seed, danger):
                 bar = 1.0
                 lines += ["gap 1", f"bridge {blen} {inner + bar:.2f} {bar:.2f}", "gap 1"]
             if "sliderbridge" in ideas and w >= 4:
-                side = rnd.choice([-1, 1])
+                side = rnd.choice([-1, 1]) if abs(lane_abs - offset) < 0.5 else (-1 if lane_abs > offset else 1)
                 edge, near = offset + side * (w - 0.75), offset + side * (ball_size(2 * v) / 2 + 1.2 - 0.4 * d)
                 lines.append(f"slider {z - 3:.1f} {edge:.2f} {near:.2f} 1.5 {max(1.8, 3 - d):.2f}")
             z += blen + 2
-            lane = 0.0
+            lane, came = 0.0, offset
         elif has("ramp"):
             rlen = max(4, 8 + round(4 * d))
             lines += ["gap 1", f"ramp {rlen} {0.0:g}", "gap 1"]
             z += rlen + 2
-            lane = 0.0
+            lane, came = 0.0, offset
     # The road to the goal.
     lines += ["offset 0", "width 4.5", "road 12"]
     if "gauntlet" in ideas:
