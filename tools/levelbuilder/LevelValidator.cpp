@@ -123,7 +123,12 @@ int main(int argc, char** argv) {
         specs.push_back({level, 1.0f, true, static_cast<std::uint32_t>(1000 * level)});
 
     std::signal(SIGPIPE, SIG_IGN);  // a worker that died shows as a failed write, not a killed parent
-    const auto dir = std::filesystem::temp_directory_path() / ("twofold-levels-" + std::to_string(::getpid()));
+    // The runs' data folders are thrown away: on a memory file system when there is one (a disk's
+    // file system still waits on its journal for every file made and removed), else the temp folder.
+    std::error_code shmError;
+    const bool shm = std::filesystem::is_directory("/dev/shm", shmError) && ::access("/dev/shm", W_OK) == 0;
+    const auto dir = (shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
+                     ("twofold-levels-" + std::to_string(::getpid()));
     const std::filesystem::path assetsDir = assets;
     auto play = [&](const levels::RunSpec& s) {
         return levels::playLevel(s, assetsDir, dir / ("data-" + std::to_string(::getpid())));
