@@ -42,7 +42,7 @@ WORLD_IDEAS = [
     "sliderbridge",  # 76-80 a sliding trap on the way onto a bridge
 ]
 # Past the table, every idea is in play.
-HARMLESS = {"slider", "pairs", "double", "gauntlet", "zigzag", "ramp"}
+HARMLESS = {"slider", "pairs", "double", "gauntlet", "zigzag", "ramp", "gate"}
 
 
 def world_of(n):
@@ -57,8 +57,9 @@ def ideas_for(n):
         return known, None
     new = WORLD_IDEAS[w]
     if (n - 1) % 5 == 0:
-        # Taught on its own; an idea that only costs value (it never ends a run by itself) is shown
-        # on narrow stretches, the road's standing danger since world 4.
+        # Taught on its own; an idea that seldom ends a run by itself (it costs value, or ends a run
+        # only once it has cost all of it) is shown on narrow stretches, the road's standing danger
+        # since world 4.
         return ([new, "narrow"] if new in HARMLESS else [new]), new
     return known, new
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Picks the seed and danger of each generated level with the validator in the loop: a candidate
 is kept only when its measured win rate at skill 0.3 falls in the band wanted for its place, the
-exact bot (skill 1) wins it, and a ball let roll loses it. The choices go to levels/generated.json;
+casual bot's mean value stays within five steps of the possible value, the exact bot (skill 1)
+wins it, and a ball let roll loses it. The choices go to levels/generated.json;
 gen_levels.py rebuilds the same descriptions from them. Run from the repository root after a
 build of twofold-levels:
 
@@ -111,7 +112,9 @@ def main():
             won_exact = int(exact[n]["wins"]) == 1
             rolled = exact[n]["no_input"] == "won"
             lo, hi = band(n)
-            ok = won_exact and not rolled and lo <= rate <= hi
+            # and the casual player keeps something of the value: not five steps below the possible
+            kept_value = float(casual[n]["mean_value"]) >= int(casual[n]["possible"]) / 32
+            ok = won_exact and not rolled and lo <= rate <= hi and kept_value
             print(f"round {rnd} level {n}: seed {s['seed']} danger {s['danger']:.3f}: casual {rate:.2f} "
                   f"(band {lo:.2f}-{hi:.2f}), exact {'won' if won_exact else 'LOST'}, no input {exact[n]['no_input']}"
                   f"{' KEPT' if ok else ''}", flush=True)
@@ -123,7 +126,7 @@ def main():
             if s["best"] is None or miss < s["best"][0]:
                 s["best"] = (miss, s["seed"], s["danger"])
             s["tries"] += 1
-            if not won_exact or rolled or rate < lo:
+            if not won_exact or rolled or rate < lo or not kept_value:
                 s["hi"] = s["danger"]
             else:
                 s["lo"] = s["danger"]
