@@ -14,6 +14,7 @@ AnalyticsStandIns::AnalyticsStandIns(engine::World& world, const AppOptions& opt
     a.dataDir = options.dataDir;
     a.throwawayData = options.throwawayData;
     a.remoteFile = options.analyticsRemoteFile;
+    a.uploadUrl = options.analyticsUrl;
     m_analytics = std::make_unique<services::AnalyticsService>(a);
     services::AnalyticsService::setInstance(m_analytics.get());
     m_analyticsSystem = std::make_unique<services::AnalyticsSystem>(*m_analytics);

@@ -16,6 +16,7 @@
 #include "game/gameplay/GameplayDataTypes.h"
 #include "game/gameplay/RoadTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/shop/ShopTypes.h"
 #include "services/adnetworks/AdSandboxShowcase.h"
 
 namespace app {
@@ -32,6 +33,7 @@ void registerAllTypes() {
     registerGameAudioTypes();
     registerGamePlayTypes();
     registerScreenTypes();
+    registerShopTypes();
     registerAdsTypes();
     // The ad manager creates the network adapters in this order.
     AdMob::RegisterAdapter();
