@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <sched.h>
 #include <unistd.h>
 
 #include "CurvePlot.h"
@@ -58,6 +59,17 @@ private:
     int m_lastDone = 0;
 };
 
+/// The cores this process may run on: a container or `taskset` may allow fewer than the machine has.
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +80,7 @@ int main(int argc, char** argv) {
     std::vector<float> skills;
     std::string levelRange;
     std::string assets = app::defaultAssetsDir().string();
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs = usableCores();
     bool csv = false, quiet = false;
     std::string plot;
     validate->add_option("--runs", runs, "Runs per level and skill (default 10)")->check(CLI::PositiveNumber);
@@ -76,7 +88,8 @@ int main(int argc, char** argv) {
         ->delimiter(',')
         ->check(CLI::Range(0.0, 1.0));
     validate->add_option("--levels", levelRange, "A-B or A: the level numbers to play (default: the whole catalogue)");
-    validate->add_option("-j,--jobs", jobs, "Worker processes (default: one per core)")->check(CLI::PositiveNumber);
+    validate->add_option("-j,--jobs", jobs, "Worker processes (default: one per core it may use)")
+        ->check(CLI::PositiveNumber);
     validate->add_flag("--csv", csv, "Print CSV instead of the tables");
     validate->add_option("--plot", plot, "Also draw win rate and mean value per level at each skill into FILE.png");
     validate->add_flag("-q,--quiet", quiet, "No progress bar");
