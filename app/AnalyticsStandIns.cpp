@@ -12,6 +12,7 @@ namespace app {
 AnalyticsStandIns::AnalyticsStandIns(engine::World& world, const AppOptions& options) {
     services::AnalyticsServiceOptions a;
     a.dataDir = options.dataDir;
+    a.throwawayData = options.throwawayData;
     a.remoteFile = options.analyticsRemoteFile;
     a.uploadUrl = options.analyticsUrl;
     m_analytics = std::make_unique<services::AnalyticsService>(a);

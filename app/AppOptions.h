@@ -40,6 +40,7 @@ struct AppOptions {
 
     // Where things are
     std::filesystem::path dataDir;              // preference store and other player data
+    bool throwawayData = false;                 // dataDir is deleted after the run (tools): its stores skip fsync
     std::filesystem::path assetsDir;            // content
     std::filesystem::path traceFile;            // empty: no trace
     std::filesystem::path scriptFile;           // a scenario to run (--script)

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/GameConfig.h"
 #include "game/gameplay/GamePlay.h"
@@ -20,15 +21,25 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerBall.h"
 #include "game/gameplay/Trap.h"
+#include "game/gameplay/TwinBarBridge.h"
 
 namespace app {
 
 namespace {
 
 constexpr int kFingerId = 7;
-constexpr float kLaneStep = 0.25f;        // u between the lanes compared
-constexpr float kLookAhead = 30.0f;       // u of road looked at
-constexpr float kMaxStepPerFrame = 0.3f;  // u the finger moves the ball in one frame at most
+constexpr float kLaneStep = 0.25f;   // u between the lanes compared
+constexpr float kLookAhead = 30.0f;  // u of road looked at
+
+// The skill model. A casual player (skill 0.3) reacts in about a quarter of a second and misses
+// the middle of a lane by about a quarter of a lane (1.5 u); an exact player (1) reacts at once
+// and hits it. Both shrink linearly from skill 0 (0.34 s, 0.54 u) to 1 (none), which puts 0.3 at
+// 0.24 s and 0.38 u. The thumb's sideways speed grows from 10 to 18 u/s.
+constexpr float kReactionAtZero = 0.34f;    // s of reaction delay at skill 0
+constexpr float kAimNoiseAtZero = 0.54f;    // u, standard deviation of the aim error at skill 0
+constexpr float kAimNoiseHold = 0.5f;       // s between two draws of the aim error (it glides between them)
+constexpr float kThumbSpeedAtZero = 10.0f;  // u/s the finger moves the ball at most, at skill 0
+constexpr float kThumbSpeedAtOne = 18.0f;   // and at skill 1
 
 AutoPlayer::Footprint footprintOf(const engine::GameObject& o) {
     const glm::vec3 p = o.transform().position();
@@ -88,12 +99,21 @@ void AutoPlayer::frameStart() {
     // The lane chosen now is acted on after the reaction delay.
     survey(play->Level->gameObject());
     m_delayed.push_back(chooseLane(*ball));
-    const auto delayFrames = static_cast<size_t>(std::lround((1.0f - m_skill) * 18.0f));
+    // A paused frame (time scale 0) counts as a short one: the delay is about seconds of play.
+    const float dt = std::clamp(m_world.time().deltaTime(), 1.0f / 240.0f, 1.0f / 15.0f);
+    const auto delayFrames = static_cast<size_t>(std::lround((1.0f - m_skill) * kReactionAtZero / dt));
     while (m_delayed.size() > delayFrames + 1)
         m_delayed.pop_front();
-    if (--m_noiseFrames <= 0) {
-        m_noise = (1.0f - m_skill) * 0.6f * (m_random.value() * 2.0f - 1.0f);
-        m_noiseFrames = 30;
+    if (m_skill < 1.0f) {
+        m_noiseClock -= dt;
+        if (m_noiseClock <= 0.0f) {
+            // A normal draw (Box-Muller) of the aim error the thumb drifts to next.
+            const float u1 = std::max(m_random.value(), 1e-6f), u2 = m_random.value();
+            m_noiseTarget =
+                (1.0f - m_skill) * kAimNoiseAtZero * std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831853f * u2);
+            m_noiseClock = kAimNoiseHold;
+        }
+        m_noise += (m_noiseTarget - m_noise) * std::min(1.0f, dt / 0.15f);
     }
     m_aim = m_delayed.front() + m_noise;
 
@@ -105,7 +125,8 @@ void AutoPlayer::frameStart() {
     probe.position = home + glm::vec2(100.0f, 0.0f);
     const float worldPer100 = engine::Input::worldDelta(probe, *camera, depth).x * ball->InputFactorX;
     if (std::abs(worldPer100) < 1e-4f) return;
-    const float dx = std::clamp(m_aim - p.x, -kMaxStepPerFrame, kMaxStepPerFrame);
+    const float maxStep = (kThumbSpeedAtZero + (kThumbSpeedAtOne - kThumbSpeedAtZero) * m_skill) * dt;
+    const float dx = std::clamp(m_aim - p.x, -maxStep, maxStep);
     glm::vec2 next = m_finger + glm::vec2(dx / worldPer100 * 100.0f, 0.0f);
     if (next.x < 20.0f || next.x > static_cast<float>(camera->pixelWidth()) - 20.0f) {
         lift();  // out of room: let go and take hold again in the middle, as a thumb does
@@ -122,9 +143,37 @@ void AutoPlayer::survey(const engine::GameObject& level) {
         m_surveyed = level.id();
         m_support.clear();
         m_traps.clear();
+        m_bridges.clear();
+        std::vector<const engine::GameObject*> bars;
+        for (TwinBarBridge* bridge : level.getComponentsInChildren<TwinBarBridge>()) {
+            engine::GameObject* l = bridge->left.get();
+            engine::GameObject* r = bridge->right.get();
+            if (!l || !r) continue;
+            m_bridges.push_back({footprintOf(*l), footprintOf(*r)});
+            bars.push_back(l);
+            bars.push_back(r);
+        }
         for (engine::BoxCollider* box : level.getComponentsInChildren<engine::BoxCollider>()) {
             if (box->isTrigger()) continue;
-            (box->gameObject().getComponent<Trap>() ? m_traps : m_support).push_back(footprintOf(box->gameObject()));
+            const engine::GameObject& o = box->gameObject();
+            if (std::find(bars.begin(), bars.end(), &o) != bars.end()) continue;
+            if (!o.getComponent<Trap>()) {
+                m_support.push_back(footprintOf(o));
+                continue;
+            }
+            Footprint f = footprintOf(o);
+            // A trap that a clip slides to and fro is a danger over the whole of its way.
+            if (const engine::Animation* a = o.getComponent<engine::Animation>()) {
+                const float half = (f.x1 - f.x0) / 2;
+                const float base = o.transform().position().x - o.transform().localPosition().x;
+                for (const engine::AnimationClip& clip : a->clips) {
+                    for (const engine::AnimationKey& k : clip.position) {
+                        f.x0 = std::min(f.x0, base + k.value.x - half);
+                        f.x1 = std::max(f.x1, base + k.value.x + half);
+                    }
+                }
+            }
+            m_traps.push_back(f);
         }
         m_ballsAge = 1000;
     }
@@ -151,6 +200,19 @@ float AutoPlayer::chooseLane(const PlayerBall& ball) {
     for (const Footprint& f : m_support) {
         if (f.z1 >= b.z - 1 && f.z0 <= b.z + kLookAhead && std::abs(f.top - (b.y - r)) < 0.6f)
             m_supportNear.push_back(f);
+    }
+    // A bridge carries a ball wider than the space between its bars in the middle (rolling on both
+    // bars), and a narrower one only on top of one bar.
+    for (const auto& [left, right] : m_bridges) {
+        if (left.z1 < b.z - 1 || left.z0 > b.z + kLookAhead || std::abs(left.top - (b.y - r)) >= 0.6f) continue;
+        const float inner = right.x0 - left.x1;
+        if (2 * r > inner + 0.35f) {
+            const float mid = (left.x1 + right.x0) / 2, room = std::max(0.3f, r - inner / 2);
+            m_supportNear.push_back({mid - room, mid + room, left.z0, left.z1, left.top});
+        } else {
+            m_supportNear.push_back(left);
+            m_supportNear.push_back(right);
+        }
     }
     constexpr std::array<float, 4> kLookDistances = {0.8f, 2.0f, 4.0f, 7.0f};
     std::array<float, 4> fallPenalty{};

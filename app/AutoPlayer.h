@@ -3,12 +3,14 @@
 // finger that it presses on the run's touch surface and drags sideways as a player would. Every
 // frame it looks ahead along the road at the number balls, traps and road edges, picks the lane
 // that leads to balls of the ball's own value and away from traps, other values and the water,
-// and moves the finger towards it. `skill` (0…1) adds a human reaction delay (up to 0.3 s at 0)
-// and aim noise (up to 0.6 u at 0); at 1 the bot is exact.
+// and moves the finger towards it. `skill` (0…1) adds a human reaction delay (0.34 s at 0, 0.24 s
+// at 0.3), aim noise (a normal error of standard deviation 0.54 u at 0, 0.38 u — a quarter of a
+// lane — at 0.3) and a slower thumb; at 1 the bot is exact.
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -63,14 +65,16 @@ private:
     float m_skill;
     engine::Random m_random;
     std::deque<float> m_delayed;  // lanes chosen in the last frames, oldest first (reaction delay)
-    float m_noise = 0.0f;         // aim offset, drawn anew twice a second
-    int m_noiseFrames = 0;
+    float m_noise = 0.0f;         // aim offset now
+    float m_noiseTarget = 0.0f;   // the offset it drifts to, drawn anew twice a second
+    float m_noiseClock = 0.0f;    // s until the next draw
     bool m_down = false;
     glm::vec2 m_finger{0.0f};
     float m_aim = 0.0f;
     engine::ObjectId m_surveyed;  // the level the lists below describe
     int m_ballsAge = 0;           // frames since the number balls were listed
     std::vector<Footprint> m_support, m_traps;
+    std::vector<std::pair<Footprint, Footprint>> m_bridges;  // a bridge's left and right bars
     std::vector<engine::ComponentRef<Numbes>> m_balls;
 
     // chooseLane's working lists, kept from frame to frame to spare the allocations.

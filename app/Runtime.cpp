@@ -60,7 +60,9 @@ Runtime::Runtime(AppOptions options, std::optional<ScenarioScript> script, std::
     if (ec) engine::Log::error("cannot create the data folder " + m_options.dataDir.string() + ": " + ec.message());
 
     // The store first: everything after it may read the player's values.
-    std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::open(m_options.dataDir);
+    std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::open(
+        m_options.dataDir, m_options.throwawayData ? engine::PreferenceStore::Durability::Throwaway
+                                                   : engine::PreferenceStore::Durability::Durable);
 
     if (m_recording) {
         // A replay repeats the recorded run: its seed and its frame times.

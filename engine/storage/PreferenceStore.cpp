@@ -36,9 +36,10 @@ std::string quotedKey(std::string_view key) {
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dataDir) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dataDir, Durability durability) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->m_path = dataDir / kFileName;
+    store->m_durability = durability;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (!store->openFile()) {
@@ -254,7 +255,12 @@ bool PreferenceStore::checkAndLoad() {
     // TRUNCATE: a rollback journal (a read-only medium stays readable) that is emptied rather
     // than deleted after each commit, which saves a directory update per write. FULL syncs
     // every commit to the disk before it returns.
-    if (!exec("PRAGMA journal_mode=TRUNCATE") || !exec("PRAGMA synchronous=FULL")) return false;
+    // A throwaway store (a folder deleted after the run) keeps its journal in memory and never
+    // syncs: a crash may lose it, which costs nothing there.
+    const bool durable = m_durability == Durability::Durable;
+    if (!exec(durable ? "PRAGMA journal_mode=TRUNCATE" : "PRAGMA journal_mode=MEMORY") ||
+        !exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF"))
+        return false;
     {
         SqliteStatement check(m_db, "PRAGMA integrity_check");
         if (!check.ok() || check.step() != SQLITE_ROW) {

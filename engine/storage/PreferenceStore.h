@@ -25,6 +25,10 @@ namespace engine {
 class PreferenceStore {
 public:
     enum class Kind { Int, String };
+    /// How a write reaches the disk. The game's store is always Durable (each write synced before
+    /// the call returns). Throwaway is for data folders that are deleted after the run (the level
+    /// validator's runs): the same file and schema, but SQLite never waits for the disk.
+    enum class Durability { Durable, Throwaway };
 
     /// One entry as the store holds it.
     struct Entry {
@@ -41,7 +45,8 @@ public:
     /// a file that is not a store of this schema is set aside and a fresh store starts; a file
     /// that cannot be read for now (another program holds it locked) is left as it is, and so
     /// is a folder that cannot hold a database: the store then lives in memory only (logged).
-    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dataDir);
+    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dataDir,
+                                                 Durability durability = Durability::Durable);
     /// A store that is never written to disk (tools and tests of code that only needs a store).
     static std::unique_ptr<PreferenceStore> openInMemory();
     ~PreferenceStore();
@@ -79,6 +84,7 @@ public:
     const std::filesystem::path& filePath() const { return m_path; }
     /// Whether every value in memory is also on disk (false after a write the disk refused).
     bool allSaved() const { return m_db != nullptr && m_unsaved.empty() && !m_unsavedDeleteAll; }
+    Durability durability() const { return m_durability; }
 
 private:
     struct Value {
@@ -100,6 +106,7 @@ private:
     void trace(const std::string& key, const Value* value) const;
 
     std::filesystem::path m_path;
+    Durability m_durability = Durability::Durable;
     sqlite3* m_db = nullptr;
     std::map<std::string, Value, std::less<>> m_values;
     // Keys whose memory value (or absence) is not yet on disk, written with the next write.

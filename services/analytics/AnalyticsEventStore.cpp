@@ -22,8 +22,9 @@ constexpr int kBusyTimeoutMs = 1000;
 
 }  // namespace
 
-std::unique_ptr<AnalyticsEventStore> AnalyticsEventStore::open(const std::filesystem::path& dataDir) {
+std::unique_ptr<AnalyticsEventStore> AnalyticsEventStore::open(const std::filesystem::path& dataDir, bool throwaway) {
     std::unique_ptr<AnalyticsEventStore> store(new AnalyticsEventStore());
+    store->m_throwaway = throwaway;
     store->m_path = dataDir / kFileName;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -129,7 +130,9 @@ bool AnalyticsEventStore::openFile(bool readOnly) {
         return true;
     }
     // WAL with FULL sync: each committed batch is on disk when append returns.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") || !exec(kCreateTable)) return false;
+    if (!exec("PRAGMA journal_mode=WAL") || !exec(m_throwaway ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL") ||
+        !exec(kCreateTable))
+        return false;
     {
         Statement check(m_db, "SELECT session, seq, game_time, kind, fields FROM events LIMIT 1");
         if (!check.ok()) {

@@ -30,7 +30,9 @@ public:
     static constexpr const char* kFileName = "analytics.sqlite";
 
     /// Opens (or creates) the store in `dataDir`. Never fails; see above.
-    static std::unique_ptr<AnalyticsEventStore> open(const std::filesystem::path& dataDir);
+    /// `throwaway`: the folder is deleted after the run (the level validator's runs), so commits
+    /// are not synced to the disk; the game's own store is always synced.
+    static std::unique_ptr<AnalyticsEventStore> open(const std::filesystem::path& dataDir, bool throwaway = false);
     /// A store that keeps events in memory only.
     static std::unique_ptr<AnalyticsEventStore> openInMemory();
     /// Opens an existing store file for reading only; nullptr (with `why`) when there is none.
@@ -62,6 +64,7 @@ private:
     std::vector<Event> m_retry;     // refused by the disk, written with the next append
     std::vector<Event> m_inMemory;  // everything, when there is no file
     bool m_memoryOnly = false;
+    bool m_throwaway = false;
     std::string m_failure;
     bool m_corrupt = false;  // the last failure says the file is damaged (not busy, full or read-only)
 };

@@ -40,8 +40,8 @@ std::optional<std::string> readText(const std::filesystem::path& path) {
 }  // namespace
 
 AnalyticsService::AnalyticsService(AnalyticsServiceOptions options) : m_options(std::move(options)) {
-    m_store =
-        m_options.dataDir.empty() ? AnalyticsEventStore::openInMemory() : AnalyticsEventStore::open(m_options.dataDir);
+    m_store = m_options.dataDir.empty() ? AnalyticsEventStore::openInMemory()
+                                        : AnalyticsEventStore::open(m_options.dataDir, m_options.throwawayData);
     m_session = newSessionId();
     if (!m_options.realTime) {
         auto start = std::chrono::steady_clock::now();

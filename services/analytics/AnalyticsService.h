@@ -35,6 +35,7 @@ namespace services {
 
 struct AnalyticsServiceOptions {
     std::filesystem::path dataDir;     // settings file and event store; empty: memory only
+    bool throwawayData = false;        // dataDir is deleted after the run: its event store skips syncing
     std::filesystem::path remoteFile;  // the server's remote values; empty: none
     double remoteDelaySeconds = 0.5;   // real seconds from initialise() to ready
     std::function<double()> realTime;  // seconds; default: the running world's real time

@@ -17,9 +17,11 @@ std::filesystem::path binDir() {
     return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
 }
 
-ProgramResult runTwofold(const std::string& args) {
+ProgramResult runTwofold(const std::string& args) { return runProgram("twofold", args); }
+
+ProgramResult runProgram(const std::string& program, const std::string& args, bool mergeStderr) {
     ProgramResult r;
-    std::string cmd = (binDir() / "twofold").string() + " " + args + " 2>&1";
+    std::string cmd = (binDir() / program).string() + " " + args + (mergeStderr ? " 2>&1" : "");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

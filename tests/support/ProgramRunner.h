@@ -15,6 +15,9 @@ struct ProgramResult {
 std::filesystem::path binDir();
 /// Runs `twofold <args>` through the shell; args are pasted as given (tests pass fixed text).
 ProgramResult runTwofold(const std::string& args);
+/// Runs another built program (`twofold-levels`, say) the same way; `mergeStderr` false leaves
+/// its standard error out of `output`.
+ProgramResult runProgram(const std::string& program, const std::string& args, bool mergeStderr = true);
 /// The whole file as text ("" when missing).
 std::string readFile(const std::filesystem::path& path);
 

@@ -1,82 +1,73 @@
-// twofold-levels validate [--runs N] [--skill S] [--levels A-B] [--assets DIR]
+// twofold-levels validate [--runs N] [--skill S[,S…]] [--levels A-B] [-j N] [--csv] [--plot FILE.png]
+//                         [--assets DIR]
 //
-// Plays every level of the catalogue N times headless with the bot, each run with its own seed,
-// and prints a table: level, wins, win rate, mean and best final value, mean duration (game
-// seconds from the level's start to its end). A progress bar runs on stderr meanwhile. Exits 1 when
-// a level was never won.
+// Plays every level of the catalogue N times headless with the bot at each skill asked for,
+// every run from its own seed, and once with no input at all (the ball rolls straight down the
+// middle). The runs are spread over N worker processes (default: one per core); each plays in a
+// throwaway data folder whose stores skip syncing to the disk. The table (or CSV) is the same for
+// any number of workers. Prints per skill and level: wins, win rate, losses by cause (trap, fall
+// over an edge, water through a gap or between rails, stuck), mean and best value, the value the
+// level makes possible, the no-input run's outcome and the mean duration. Exits 1 when the curve
+// breaks a rule (a level past the second won without steering, a level never won at the highest
+// skill, the possible value falling by more than one step between neighbours), 2 on bad usage.
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <sched.h>
 #include <unistd.h>
 
-#include "app/AppOptions.h"
+#include "CurvePlot.h"
+#include "LevelReport.h"
+#include "LevelRun.h"
+#include "WorkerPool.h"
 #include "app/InstallLayout.h"
-#include "app/Runtime.h"
 #include "engine/core/World.h"
-#include "game/gameplay/GamePlay.h"
 #include "game/gameplay/GameplayDataTypes.h"
-#include "game/gameplay/Level.h"
 #include "game/gameplay/LevelTable_LevelDatas.h"
-#include "game/gameplay/Player.h"
-#include "game/gameplay/PlayerBall.h"
-#include "game/profile/Game.h"
 
 namespace {
 
-struct RunResult {
-    bool won = false;
-    int value = 0;         // the ball's value when the run ended
-    double seconds = 0.0;  // game time from the level's start to its end
+class ProgressBar {
+public:
+    explicit ProgressBar(bool shown) : m_shown(shown), m_start(std::chrono::steady_clock::now()) {}
+    void operator()(int done, int total) {
+        if (!m_shown) return;
+        const int width = 40;
+        const int filled = total ? done * width / total : width;
+        if (filled == m_lastFilled && done != total && done - m_lastDone < std::max(1, total / 200)) return;
+        m_lastFilled = filled;
+        m_lastDone = done;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        std::fprintf(stderr, "\r[%s%s] %d/%d  %.1f s", std::string(static_cast<size_t>(filled), '#').c_str(),
+                     std::string(static_cast<size_t>(width - filled), '.').c_str(), done, total, seconds);
+        if (done == total) std::fprintf(stderr, "\n");
+        std::fflush(stderr);
+    }
+
+private:
+    bool m_shown;
+    std::chrono::steady_clock::time_point m_start;
+    int m_lastFilled = -1;
+    int m_lastDone = 0;
 };
 
-// One run of level `level`: until it is won, lost, or 300 game seconds pass.
-RunResult playOnce(int level, std::uint32_t seed, float skill, const std::filesystem::path& dataDir,
-                   const std::filesystem::path& assetsDir) {
-    std::filesystem::remove_all(dataDir);
-    app::AppOptions o;
-    o.headless = true;
-    o.autoplay = true;
-    o.botSkill = skill;
-    o.seed = seed;
-    o.dataDir = dataDir;
-    o.assetsDir = assetsDir;
-    app::Runtime runtime(o);
-    GGame::Game::User().SetLevelNum(level);
-    RunResult r;
-    double start = -1.0;
-    while (!runtime.exitRequested()) {
-        runtime.runFrame();
-        GamePlay* play = GamePlay::Instance();
-        if (!play) continue;
-        const double now = runtime.world().time().gameTime();
-        if (start < 0.0 && play->IsGameState() && play->IsStageReady) start = now;
-        if (start >= 0.0 && play->gameState == GameState::Result) {
-            PlayerBall* ball = play->Level && play->Level->Player ? play->Level->Player->PlayerBall.get() : nullptr;
-            r.won = ball && ball->IsEnterHole;
-            r.value = ball ? ball->Num : 0;
-            r.seconds = now - start;
-            break;
-        }
-        if (start >= 0.0 && now - start > 300.0) {
-            r.seconds = now - start;
-            break;
-        }
+/// The cores this process may run on: a container or `taskset` may allow fewer than the machine has.
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return n;
     }
-    std::filesystem::remove_all(dataDir);
-    return r;
-}
-
-void progress(int done, int total) {
-    const int width = 40;
-    const int filled = total ? done * width / total : width;
-    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(static_cast<size_t>(filled), '#').c_str(),
-                 std::string(static_cast<size_t>(width - filled), '.').c_str(), done, total);
-    if (done == total) std::fprintf(stderr, "\n");
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace
@@ -84,16 +75,29 @@ void progress(int done, int total) {
 int main(int argc, char** argv) {
     CLI::App cli("twofold-levels: checks the levels with the playing bot");
     cli.require_subcommand(1);
-    CLI::App* validate = cli.add_subcommand("validate", "Play every level N times and print a table");
+    CLI::App* validate = cli.add_subcommand("validate", "Play every level N times per skill and print the curve");
     int runs = 10;
-    float skill = 1.0f;
-    std::string levels;
+    std::vector<float> skills;
+    std::string levelRange;
     std::string assets = app::defaultAssetsDir().string();
-    validate->add_option("--runs", runs, "Runs per level (default 10)")->check(CLI::PositiveNumber);
-    validate->add_option("--skill", skill, "The bot's skill, 0 to 1 (default 1)")->check(CLI::Range(0.0, 1.0));
-    validate->add_option("--levels", levels, "A-B: the level numbers to play (default: the whole catalogue)");
+    int jobs = usableCores();
+    bool csv = false, quiet = false;
+    std::string plot;
+    validate->add_option("--runs", runs, "Runs per level and skill (default 10)")->check(CLI::PositiveNumber);
+    validate->add_option("--skill", skills, "The bot's skills, 0 to 1, comma-separated (default 0.3,1)")
+        ->delimiter(',')
+        ->check(CLI::Range(0.0, 1.0));
+    validate->add_option("--levels", levelRange, "A-B or A: the level numbers to play (default: the whole catalogue)");
+    validate->add_option("-j,--jobs", jobs, "Worker processes (default: one per core it may use)")
+        ->check(CLI::PositiveNumber);
+    validate->add_flag("--csv", csv, "Print CSV instead of the tables");
+    validate->add_option("--plot", plot, "Also draw win rate and mean value per level at each skill into FILE.png");
+    validate->add_flag("-q,--quiet", quiet, "No progress bar");
     validate->add_option("--assets", assets, "Folder of the game's content (default: the one twofold uses)");
     CLI11_PARSE(cli, argc, argv);
+    if (skills.empty()) skills = {0.3f, 1.0f};
+    std::sort(skills.begin(), skills.end());
+    skills.erase(std::unique(skills.begin(), skills.end()), skills.end());
 
     // The catalogue's size, read the way the game reads it.
     int count = 0;
@@ -104,46 +108,86 @@ int main(int argc, char** argv) {
             count = table->Count();
     }
     int first = 1, last = count;
-    if (!levels.empty() && std::sscanf(levels.c_str(), "%d-%d", &first, &last) != 2) {
-        std::fprintf(stderr, "twofold-levels: --levels: expected A-B, got %s\n", levels.c_str());
-        return 2;
+    if (!levelRange.empty()) {
+        int a = 0, b = 0;
+        const int n = std::sscanf(levelRange.c_str(), "%d-%d", &a, &b);
+        if (n == 1) b = a;
+        if (n < 1) {
+            std::fprintf(stderr, "twofold-levels: --levels: expected A-B or A, got %s\n", levelRange.c_str());
+            return 2;
+        }
+        first = a;
+        last = b;
     }
-    if (first < 1 || last < first) {
-        std::fprintf(stderr, "twofold-levels: no levels to play (catalogue of %d)\n", count);
+    if (first < 1 || last < first || last > count) {
+        std::fprintf(stderr, "twofold-levels: no levels %d-%d to play (the catalogue holds %d)\n", first, last, count);
         return 2;
     }
 
-    const auto dir = std::filesystem::temp_directory_path() / ("twofold-levels-" + std::to_string(::getpid()));
-    const int total = (last - first + 1) * runs;
-    int done = 0, unwon = 0;
-    std::vector<std::string> rows;
-    progress(0, total);
-    for (int level = first; level <= last; ++level) {
-        int wins = 0, best = 0;
-        double valueSum = 0.0, secondsSum = 0.0;
-        for (int i = 0; i < runs; ++i) {
-            RunResult r = playOnce(level, static_cast<std::uint32_t>(1000 * level + i), skill, dir / "data", assets);
-            wins += r.won ? 1 : 0;
-            best = std::max(best, r.value);
-            valueSum += r.value;
-            secondsSum += r.seconds;
-            progress(++done, total);
+    // Every run, in a fixed order: per skill level by level and run by run, then the no-input runs.
+    std::vector<levels::RunSpec> specs;
+    for (float skill : skills) {
+        for (int level = first; level <= last; ++level) {
+            for (int i = 0; i < runs; ++i)
+                specs.push_back({level, skill, false, static_cast<std::uint32_t>(1000 * level + i)});
         }
-        if (wins == 0) ++unwon;
-        char row[160];
-        std::snprintf(row, sizeof row, "| %5d | %4d | %7.0f %% | %10.1f | %10d | %10.1f |", level, wins,
-                      100.0 * wins / runs, valueSum / runs, best, secondsSum / runs);
-        rows.emplace_back(row);
     }
-    std::printf("runs per level: %d, bot skill: %.2f\n\n", runs, static_cast<double>(skill));
-    std::printf("| level | wins | win rate  | mean value | best value | mean dur s |\n");
-    std::printf("|------:|-----:|----------:|-----------:|-----------:|-----------:|\n");
-    for (const std::string& row : rows)
-        std::printf("%s\n", row.c_str());
-    std::filesystem::remove_all(dir);
-    if (unwon > 0) {
-        std::printf("\n%d level(s) never won\n", unwon);
-        return 1;
+    for (int level = first; level <= last; ++level)
+        specs.push_back({level, 1.0f, true, static_cast<std::uint32_t>(1000 * level)});
+
+    std::signal(SIGPIPE, SIG_IGN);  // a worker that died shows as a failed write, not a killed parent
+    // The runs' data folders are thrown away: on a memory file system when there is one (a disk's
+    // file system still waits on its journal for every file made and removed), else the temp folder.
+    std::error_code shmError;
+    const bool shm = std::filesystem::is_directory("/dev/shm", shmError) && ::access("/dev/shm", W_OK) == 0;
+    const auto dir = (shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
+                     ("twofold-levels-" + std::to_string(::getpid()));
+    const std::filesystem::path assetsDir = assets;
+    auto play = [&](const levels::RunSpec& s) {
+        return levels::playLevel(s, assetsDir, dir / ("data-" + std::to_string(::getpid())));
+    };
+    ProgressBar progress(!quiet);
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<levels::RunResult> results =
+        levels::playAll(specs, jobs, play, [&](int done, int total) { progress(done, total); });
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+
+    const size_t perSkill = static_cast<size_t>(last - first + 1) * static_cast<size_t>(runs);
+    const std::vector<levels::RunResult> noInput(
+        results.begin() + static_cast<std::ptrdiff_t>(perSkill * skills.size()), results.end());
+    std::vector<levels::SkillTable> tables;
+    for (size_t s = 0; s < skills.size(); ++s) {
+        const auto begin = results.begin() + static_cast<std::ptrdiff_t>(perSkill * s);
+        tables.push_back(levels::summarise(
+            skills[s], first, last, runs,
+            std::vector<levels::RunResult>(begin, begin + static_cast<std::ptrdiff_t>(perSkill)), noInput));
     }
-    return 0;
+    if (csv) {
+        std::fputs(levels::formatCsv(tables).c_str(), stdout);
+    } else {
+        for (size_t s = 0; s < tables.size(); ++s) {
+            if (s > 0) std::printf("\n");
+            std::fputs(levels::formatTable(tables[s]).c_str(), stdout);
+        }
+    }
+    if (!quiet) std::fprintf(stderr, "%zu runs in %.1f s with %d worker(s)\n", specs.size(), wall, jobs);
+    int code = 0;
+    if (!plot.empty()) {
+        std::string why;
+        if (!levels::plotCurve(tables, plot, why)) {
+            std::fprintf(stderr, "twofold-levels: --plot: %s\n", why.c_str());
+            code = 2;
+        }
+    }
+    const std::vector<std::string> faults = levels::curveFaults(tables);
+    if (!faults.empty()) {
+        std::FILE* out = csv ? stderr : stdout;
+        std::fprintf(out, "\n");
+        for (const std::string& f : faults)
+            std::fprintf(out, "curve: %s\n", f.c_str());
+        if (code == 0) code = 1;
+    }
+    return code;
 }

@@ -10,6 +10,7 @@ units; z runs along the road from the player's start at 0, x across it. The road
 after piece from a cursor that starts at z = -6:
 
     width W                  half width of the road pieces that follow (default 4.5)
+    offset X                 centre (world x) of the road pieces that follow (default 0)
     road L [W]               a road piece of length L (half width W)
     gap L                    open water of length L
     bridge L [SPAN] [BAR]    two rails SPAN apart (centre to centre, default 4.6), BAR wide (default 1.2),
@@ -22,6 +23,8 @@ after piece from a cursor that starts at z = -6:
     cluster V X Z N          N balls of value V packed around (X, Z)
     pair V X Z               two balls of value V that touch and merge by themselves
     trap Z X0 X1 [L]         a trap flush with the road from X0 to X1, L long (default 1)
+    slider Z X0 X1 W T       a trap W wide (1 long) that slides from X0 to X1 and back (centres) every
+                             T seconds, starting at X0
     goal                     the goal at the cursor: its trigger, 11 holes and the wall
 
 The dead line lies under the whole level, the road's top surface is at y = 3.
@@ -69,6 +72,7 @@ class Level:
         self.children = []
         self.cursor = -6.0
         self.width = 4.5
+        self.offset = 0.0
         self.count = 0
         self.ids = 0
 
@@ -81,11 +85,12 @@ class Level:
         w = self.width if width is None else width
         z0, z1 = self.cursor, self.cursor + length
         self.count += 1
-        piece = solid_box(f"Road_{self.count}", (0, ROAD_TOP - 0.5, (z0 + z1) / 2), (2 * w, 1, length), ROAD)
+        c = self.offset
+        piece = solid_box(f"Road_{self.count}", (c, ROAD_TOP - 0.5, (z0 + z1) / 2), (2 * w, 1, length), ROAD)
         self.children.append(piece)
         # Edge stripes: a look only.
         for side in (-1, 1):
-            self.children.append({"name": "Stripe", "position": vec(side * (w - 0.15), ROAD_TOP + 0.01, (z0 + z1) / 2),
+            self.children.append({"name": "Stripe", "position": vec(c + side * (w - 0.15), ROAD_TOP + 0.01, (z0 + z1) / 2),
                                   "scale": vec(0.2, 0.02, length), "components": mesh("Box", STRIPE)})
         self.cursor = z1
 
@@ -101,7 +106,7 @@ class Level:
                          "scale": vec(bar, 1, length),
                          "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]
                          + mesh("RoundedBox", ROAD)})
-        self.children.append({"name": "Bridge", "position": vec(0, ROAD_TOP, (z0 + z1) / 2),
+        self.children.append({"name": "Bridge", "position": vec(self.offset, ROAD_TOP, (z0 + z1) / 2),
                               "components": [{"type": "TwinBarBridge", "fields": {
                                   "left": {"ref": f"{bid}Left"}, "right": {"ref": f"{bid}Right"}, "Width": span}}],
                               "children": bars})
@@ -112,7 +117,7 @@ class Level:
         # under the ball, so it is crossed quickly or not at all.
         z0, z1 = self.cursor, self.cursor + length
         rid = self.uid("ramp")
-        self.children.append({"id": rid, "name": "Ramp", "position": vec(0, ROAD_TOP - 0.25, (z0 + z1) / 2),
+        self.children.append({"id": rid, "name": "Ramp", "position": vec(self.offset, ROAD_TOP - 0.25, (z0 + z1) / 2),
                               "scale": vec(2 * self.width, 0.5, length),
                               "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
                                              {"type": "Rigidbody", "fields": {"mass": 40, "drag": 2,
@@ -150,7 +155,20 @@ class Level:
                               "children": [{"name": "Spikes", "position": vec(0, 0.52, 0), "scale": vec(1, 0.06, 0.8),
                                             "components": mesh("Box", TRAP)}]})
 
+    def slider(self, z, x0, x1, w, period):
+        # A trap moved by a looping clip of its position: out to X1 in half the period, back in the other.
+        y, zc = ROAD_TOP - 0.5, z + 0.5
+        keys = [[0, x0, y, zc], [period / 2, x1, y, zc], [period, x0, y, zc]]
+        self.children.append({"name": "SlidingTrap", "tag": "Trap", "position": vec(x0, y, zc), "scale": vec(w, 1, 1),
+                              "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, {"type": "Trap"},
+                                             {"type": "Animation", "fields": {"clips": [
+                                                 {"name": "Slide", "length": period, "loop": True,
+                                                  "position": [[round(v, 4) for v in k] for k in keys]}]}}],
+                              "children": [{"name": "Spikes", "position": vec(0, 0.52, 0), "scale": vec(1, 0.06, 0.8),
+                                            "components": mesh("Box", TRAP)}]})
+
     def goal(self):
+        self.offset = 0.0
         z = self.cursor + 1.0
         self.road(3.0)
         self.children.append({"name": "GoalTrigger", "tag": "Goal", "position": vec(0, ROAD_TOP + 1, z),
@@ -222,6 +240,10 @@ def parse(name, text):
             nums = [float(a) for a in args]
             if cmd == "width":
                 level.width = nums[0]
+            elif cmd == "offset":
+                level.offset = nums[0]
+            elif cmd == "slider":
+                level.slider(*nums)
             elif cmd in ("road", "narrow"):
                 level.road(*nums)
             elif cmd == "gap":

@@ -429,3 +429,27 @@ TEST(PreferenceStore, TheInstanceIsClearedWhenItsStoreGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PreferenceStoreDurability, TheGamesStoreSyncsAndAThrowawayOneKeepsItsJournalInMemory) {
+    // A durable store empties its rollback journal after each synced commit (the file stays, 0
+    // bytes); a throwaway one never writes a journal. Both keep their values across a reopen.
+    for (auto durability : {PreferenceStore::Durability::Durable, PreferenceStore::Durability::Throwaway}) {
+        TempDir dir;
+        const bool durable = durability == PreferenceStore::Durability::Durable;
+        {
+            auto store = durable ? PreferenceStore::open(dir.path()) : PreferenceStore::open(dir.path(), durability);
+            EXPECT_EQ(store->durability(), durability);
+            store->setInt("LevelNum", 7);
+            store->setString("ShopCars", "[1,2]");
+            EXPECT_TRUE(store->allSaved());
+            EXPECT_EQ(fs::exists(dir.path() / "prefs.sqlite-journal"), durable);
+        }
+        auto again = PreferenceStore::open(dir.path());
+        EXPECT_EQ(again->getInt("LevelNum"), 7) << durable;
+        EXPECT_EQ(again->getString("ShopCars"), "[1,2]") << durable;
+    }
+}
+
+}  // namespace

@@ -196,20 +196,20 @@ TEST(GamePlay, EveryNumberBallFloatingInTheWaterShowsAboveTheMainSceneWaterSurfa
 
 TEST(GamePlay, PastTheCatalogueARandomLaterEntryIsKeptOnRestartAndDrawnAnewAfterAWin) {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
-        // Thirty levels in the catalogue: level 31 is the first past the end, and the draw is
-        // from the third entry to the last (index 2 … 29).
-        ControllerWorld w(31, seed);
+        // A hundred levels in the catalogue: level 101 is the first past the end, and the draw is
+        // from the third entry to the last (index 2 … 99).
+        ControllerWorld w(101, seed);
         int first = w.lastLevelIndex();
         EXPECT_GE(first, 2) << seed;
-        EXPECT_LE(first, 29) << seed;
+        EXPECT_LE(first, 99) << seed;
         w.play().GameFail();
         w.frames(3);
         EXPECT_EQ(w.lastLevelIndex(), first) << seed;
         w.play().GameSuccess();
         w.seconds(4.0);
-        EXPECT_EQ(w.play().CurrentLevel, 32);
+        EXPECT_EQ(w.play().CurrentLevel, 102);
         EXPECT_GE(w.lastLevelIndex(), 2) << seed;
-        EXPECT_LE(w.lastLevelIndex(), 29) << seed;
+        EXPECT_LE(w.lastLevelIndex(), 99) << seed;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AutoPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -53,11 +54,15 @@ protected:
         ads->rewardedVideoPlacements = {AdPlacement::Revive};
         o->setActive(true);
         ASSERT_TRUE(network);
+        // The exact bot steers the run as a player would: a ball let roll on level 3 meets a trap
+        // two seconds in, and the controller's own restart would be counted with the screen's.
+        bot.emplace(w->world(), *w->host().input(), 1.0f, 1);
         w->frames(1);
         // The interval since the last interstitial is long past (or, to forbid them, just begun).
         ads->LastInterstitialTime = interstitialAllowed ? -1000.0 : 1e12;
     }
     void TearDown() override {
+        bot.reset();
         w.reset();
         Ads::AdapterFactories() = savedFactories;
         services::AnalyticsService::setInstance(nullptr);
@@ -88,6 +93,7 @@ protected:
     std::vector<Ads::AdapterFactory> savedFactories;
     std::shared_ptr<ReviveVideoNetwork> network;
     std::optional<ControllerWorld> w;
+    std::optional<app::AutoPlayer> bot;
     engine::UiSystem* ui = nullptr;
     Ads* ads = nullptr;
     size_t from = 0;
