@@ -16,8 +16,8 @@
 #include "game/gameplay/GameplayDataTypes.h"
 #include "game/gameplay/RoadTypes.h"
 #include "game/screens/ScreenTypes.h"
-#include "game/shop/SkinTypes.h"
 #include "game/shop/ShopTypes.h"
+#include "game/shop/SkinTypes.h"
 #include "services/adnetworks/AdSandboxShowcase.h"
 
 namespace app {
