@@ -5,9 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+#include "app/TypeRegistration.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace {
 
@@ -69,5 +74,66 @@ void BM_Instantiate(benchmark::State& state) {
     state.SetLabel("200-object template");
 }
 BENCHMARK(BM_Instantiate)->Unit(benchmark::kMicrosecond);
+
+// The game's merge effect, the way the player ball shows it: made from its template each time
+// (BM_InstantiateEffect), or taken from the object pool (BM_PoolSpawn). Each iteration makes one
+// effect and ends it the way its particles do; the pool gets it back through its PooledItem.
+constexpr const char* kEffect = "Fx/Merge";
+
+engine::WorldOptions gameAssets() {
+    engine::WorldOptions options;
+    options.assetRoot = TWOFOLD_SOURCE_ASSETS;
+    return options;
+}
+
+void endEffect(engine::GameObject* fx) {
+    if (auto* ps = fx->getComponent<engine::ParticleSystem>()) ps->stop(true);
+}
+
+void BM_InstantiateEffect(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    app::registerAllTypes();
+    engine::World world(gameAssets());
+    engine::GameObject* level = world.createObject("Level");
+    world.assets().loadJson(kEffect);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::allocationCount();
+        engine::GameObject* fx = world.instantiate(kEffect, level);
+        allocations += bench::allocationCount() - before;
+        benchmark::DoNotOptimize(fx);
+        state.PauseTiming();
+        world.destroy(fx);
+        world.runFrame(1.0 / 60.0);
+        state.ResumeTiming();
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_InstantiateEffect)->Unit(benchmark::kMicrosecond);
+
+void BM_PoolSpawn(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    app::registerAllTypes();
+    engine::World world(gameAssets());
+    engine::GameObject* level = world.createObject("Level");
+    // Warm-up: the pool makes its instance, the world's lists grow to their size.
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* fx = world.pool().spawn(kEffect, {0, 3, 10}, glm::quat(1, 0, 0, 0), level);
+        world.runFrame(1.0 / 60.0);
+        endEffect(fx);
+        world.runFrame(1.0 / 60.0);
+    }
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::allocationCount();
+        engine::GameObject* fx = world.pool().spawn(kEffect, {0, 3, 10}, glm::quat(1, 0, 0, 0), level);
+        benchmark::DoNotOptimize(fx);
+        endEffect(fx);  // its particles stop: back to the pool
+        allocations += bench::allocationCount() - before;
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["made"] = static_cast<double>(world.pool().madeCount(kEffect));
+}
+BENCHMARK(BM_PoolSpawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace GGame {
 
 void GameStatics::Reset() {
     Game::Reset();
+    EventManager::listeners.clear();
 
     Ads::CanShowBanner = false;
     Ads::BannerHeight = 50.0f;
