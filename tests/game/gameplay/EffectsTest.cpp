@@ -2,11 +2,19 @@
 // particles stop, self-destruction, following, billboards, random animation starts, tints; and the
 // controller giving a replaced level's pooled effects back.
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "app/AppOptions.h"
+#include "app/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectPool.h"
@@ -18,6 +26,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/GameStatics.h"
 #include "game/gameplay/AlignToView.h"
 #include "game/gameplay/AnimStartRandom.h"
 #include "game/gameplay/AutoDestroy.h"
@@ -28,6 +37,7 @@
 #include "game/gameplay/ParticleModify.h"
 #include "game/gameplay/PooledItem.h"
 #include "game/gameplay/TransformBind.h"
+#include "game/profile/Game.h"
 #include "tests/game/gameplay/ControllerWorld.h"
 #include "tests/support/SceneTestContext.h"
 
@@ -253,4 +263,46 @@ TEST(EffectsInTheGame, AReplacedLevelGivesItsPooledEffectsBackToThePool) {
     EXPECT_FALSE(cw.world().pool().isSpawned(*fx));
     EXPECT_EQ(cw.world().pool().idleCount("Fx/Win"), 1);
     EXPECT_NE(play.Level.get(), level);
+}
+
+TEST(EffectsInTheGame, TwentyLevelsOfTheBotLeaveThePoolAndTheSceneAsLargeAsTheyWere) {
+    // The short form of the 10,000-level soak: at each level's ready moment, the objects outside
+    // the level instance (scene, screens, pooled effects) stay within a small margin, and the pool
+    // holds a handful of effects however many merges the levels had.
+    const auto dir = std::filesystem::temp_directory_path() / ("twofold-effects-soak-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    GGame::GameStaticsScope statics;
+    app::AppOptions o;
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 2;
+    o.dataDir = dir / "data";
+    o.assetsDir = TWOFOLD_TEST_ASSETS;
+    auto runtime = std::make_unique<app::Runtime>(o);
+    std::vector<int> others;
+    int lastReset = -1;
+    // 1200 s of game time at 60 frames a second at most: twenty levels take a fifth of that.
+    for (int frame = 0; frame < 72000 && GGame::Game::User().LevelNum() < 21; ++frame) {
+        runtime->runFrame();
+        GamePlay* play = GamePlay::Instance();
+        if (!play || !play->IsStageReady || !play->Level || play->CurrentLevel == lastReset) continue;
+        lastReset = play->CurrentLevel;
+        int inLevel = 0;
+        std::vector<engine::Transform*> walk{&play->Level->transform()};
+        while (!walk.empty()) {
+            engine::Transform* t = walk.back();
+            walk.pop_back();
+            ++inLevel;
+            for (engine::Transform* c : t->children())
+                walk.push_back(c);
+        }
+        others.push_back(runtime->world().objectCount() - inLevel);
+    }
+    ASSERT_GE(others.size(), 20u);
+    EXPECT_LE(runtime->world().pool().totalCount(), 12);
+    const int settled = *std::min_element(others.begin() + 3, others.end());
+    for (size_t i = 3; i < others.size(); ++i)
+        EXPECT_LE(others[i], settled + 8) << "level " << i + 1;
+    runtime.reset();
+    std::filesystem::remove_all(dir);
 }
