@@ -256,6 +256,16 @@ TEST(EffectsInTheGame, AReplacedLevelGivesItsPooledEffectsBackToThePool) {
     GameObject* fx = cw.world().pool().spawn("Fx/Win", {0, 4, 20}, glm::quat(1, 0, 0, 0), &level->gameObject());
     ASSERT_NE(fx, nullptr);
     engine::ObjectRef ref = fx;
+
+    // The controller's own list: entries that are gone are dropped, the others despawned.
+    GameObject* listed = cw.world().pool().spawn("Fx/Goal", {0, 4, 20}, glm::quat(1, 0, 0, 0), &level->gameObject());
+    ASSERT_NE(listed, nullptr);
+    play.PooledItems = {listed->getComponent<PooledItem>(), engine::ComponentRef<PooledItem>()};
+    play.DespawnAllPoolItems();
+    EXPECT_TRUE(play.PooledItems.empty());
+    EXPECT_TRUE(listed->getComponent<PooledItem>()->IsDespawned);
+    EXPECT_EQ(cw.world().pool().idleCount("Fx/Goal"), 1);
+
     play.Restart();
     cw.frames(3);
     ASSERT_TRUE(ref.alive());  // not destroyed with the level
