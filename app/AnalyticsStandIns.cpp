@@ -13,6 +13,7 @@ AnalyticsStandIns::AnalyticsStandIns(engine::World& world, const AppOptions& opt
     services::AnalyticsServiceOptions a;
     a.dataDir = options.dataDir;
     a.remoteFile = options.analyticsRemoteFile;
+    a.uploadUrl = options.analyticsUrl;
     m_analytics = std::make_unique<services::AnalyticsService>(a);
     services::AnalyticsService::setInstance(m_analytics.get());
     m_analyticsSystem = std::make_unique<services::AnalyticsSystem>(*m_analytics);

@@ -22,7 +22,8 @@ namespace app {
 
 class AnalyticsStandIns {
 public:
-    /// Event store and settings in the data folder; remote values from --analytics-remote.
+    /// Event store and settings in the data folder; remote values from --analytics-remote;
+    /// uploads to --analytics-url or the settings' endpoint.
     AnalyticsStandIns(engine::World& world, const AppOptions& options);
     /// After the world's objects are gone (their last events are queued), before the world:
     /// leaves the frame phases and writes the last queued events.

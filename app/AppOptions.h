@@ -48,12 +48,14 @@ struct AppOptions {
     std::filesystem::path analyticsRemoteFile;  // the analytics server's remote values (--analytics-remote)
     std::filesystem::path remoteConfigFile;     // the remote-configuration server's profile (--remote-config)
     std::filesystem::path adsSandboxFile;       // what the simulated ad networks do (--ads-sandbox)
+    std::string remoteConfigUrl;                // fetch the remote configuration over HTTP(S) (--remote-config-url)
+    std::string analyticsUrl;                   // upload the analytics events to this collector (--analytics-url)
 
     engine::DeviceOptions device;
 
     bool checkAssets = false;  // check the content instead of running (--check-assets)
 
-    // A subcommand instead of a run: "prefs" or "analytics" and its words
+    // A subcommand instead of a run: "prefs" or "analytics" and its words ("report", "upload")
     std::string command;
     std::vector<std::string> commandArgs;
 };

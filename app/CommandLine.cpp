@@ -72,6 +72,16 @@ CLI::Validator numberFrom(double low, double high, bool whole) {
         (whole ? "INT " : "NUMBER ") + range);
 }
 
+// An http:// or https:// URL (the only schemes the network services speak).
+CLI::Validator httpUrl() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (text.starts_with("http://") || text.starts_with("https://")) return std::string();
+            return "\"" + text + "\" is not an http:// or https:// URL";
+        },
+        "URL");
+}
+
 }  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -154,6 +164,15 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cli.add_option("--remote-config", remoteConfig,
                    "File of the remote-configuration server's profile, JSON: "
                    "{\"dependency\":…,\"fetch\":…,\"latency_ms\":N,\"values\":{…}}");
+    cli.add_option("--remote-config-url", o.remoteConfigUrl,
+                   "Fetch the remote configuration, a JSON object of key to text, from this http(s) URL "
+                   "(default: \"url\" of remote_config.json in the data folder; the last good document is "
+                   "cached there)")
+        ->check(httpUrl());
+    cli.add_option("--analytics-url", o.analyticsUrl,
+                   "Upload the analytics events to this http(s) collector (default: \"url\" of analytics.json "
+                   "in the data folder)")
+        ->check(httpUrl());
     std::string adsSandbox;
     cli.add_option("--ads-sandbox", adsSandbox,
                    "File of what the simulated ad networks do, JSON: "
@@ -163,6 +182,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     bool analyticsCsv = false;
     analyticsReport->add_option("--data-dir", dataDir, "Folder of the player's data");
     analyticsReport->add_flag("--csv", analyticsCsv, "Write CSV for a spreadsheet");
+    CLI::App* analyticsUpload =
+        analytics->add_subcommand("upload", "Send every event not yet confirmed to the collector, then exit");
+    analyticsUpload->add_option("--data-dir", dataDir, "Folder of the player's data");
+    analyticsUpload->add_option("--analytics-url", o.analyticsUrl, "The collector (default: the settings' url)")
+        ->check(httpUrl());
     analytics->require_subcommand(1);
 
     try {
@@ -229,6 +253,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         o.command = "analytics";
         o.commandArgs = {"report"};
         if (analyticsCsv) o.commandArgs.push_back("--csv");
+    }
+    if (analyticsUpload->parsed()) {
+        o.command = "analytics";
+        o.commandArgs = {"upload"};
     }
     return o;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The run's remote-configuration service stand-in: its server profile from --remote-config FILE
-// (without one the service is available, every fetch succeeds and the server has no values),
+// (without one the service is available, every fetch succeeds and the server has no values), or
+// the studio's server over HTTP(S) with --remote-config-url or the data folder's settings,
 // installed as the game's instance before the first scene and driven by its frame system.
 
 #include <memory>

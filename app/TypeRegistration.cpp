@@ -17,6 +17,7 @@
 #include "game/gameplay/GameplayDataTypes.h"
 #include "game/gameplay/RoadTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/shop/ShopTypes.h"
 #include "services/adnetworks/AdSandboxShowcase.h"
 
 namespace app {
@@ -34,6 +35,7 @@ void registerAllTypes() {
     registerGamePlayTypes();
     registerEffectTypes();
     registerScreenTypes();
+    registerShopTypes();
     registerAdsTypes();
     // The ad manager creates the network adapters in this order.
     AdMob::RegisterAdapter();

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/AnalyticsReport.h"
+#include "app/AnalyticsUploadCommand.h"
 #include "app/AssetCheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/InputReplayer.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
 
     if (options.checkAssets) return app::runAssetCheck(options, std::cout, std::cerr);
 
+    if (options.command == "analytics" && !options.commandArgs.empty() && options.commandArgs[0] == "upload") {
+        return app::runAnalyticsUpload(options.dataDir, options.analyticsUrl, std::cout, std::cerr);
+    }
     if (options.command == "analytics") {
         return app::runAnalyticsCommand(options.commandArgs, options.dataDir, std::cout, std::cerr);
     }

@@ -1,5 +1,6 @@
 #include "game/GameStatics.h"
 
+#include "game/GameFramework/RandomTools.h"
 #include "game/ads/Ads.h"
 #include "game/ads/AdsRemoteConfig.h"
 #include "game/ads/Logger.h"
@@ -11,6 +12,7 @@ namespace GGame {
 void GameStatics::Reset() {
     Game::Reset();
     EventManager::listeners.clear();
+    RandomTools::Reset();
 
     Ads::CanShowBanner = false;
     Ads::BannerHeight = 50.0f;

@@ -1,7 +1,8 @@
 #pragma once
 // The one place that puts the game's process-wide mutable state back as it is at process start:
-// the service locator's services and start-up flags, the advertising switches, the remote
-// configuration's state, the advertising log's switches and the analytics wrapper's flag.
+// the service locator's services and start-up flags, the random tools' shared generator, the
+// advertising switches, the remote configuration's state, the advertising log's switches and the
+// analytics wrapper's flag.
 // A program that runs the game more than once in one process (tests, benchmarks) calls it
 // before and after each run instead of resetting these one by one; a new static that a run
 // changes belongs here.

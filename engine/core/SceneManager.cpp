@@ -18,10 +18,15 @@ Scene* SceneManager::load(std::string_view name, SceneLoadMode mode) {
         for (Scene* s : loaded())
             unloadScene(*s);
     }
+    // A scene on top leaves the active scene as it was: what the main scene's code creates while
+    // the scene is open stays the main scene's and outlives the scene's unloading.
+    Scene* before = m_world.activeScene();
     Scene& scene = m_world.createScene(std::string(name));
     m_world.setActiveScene(scene.id);
     TemplateInstantiator builder(m_world);
     builder.instantiateScene(path, scene);
+    if (mode == SceneLoadMode::Additive && before && before->loaded && !before->persistent)
+        m_world.setActiveScene(before->id);
     // Listeners may load or unload scenes themselves: call a copy.
     auto listeners = m_loaded;
     for (auto& [id, f] : listeners)

@@ -20,8 +20,9 @@ public:
 
     explicit SceneManager(World& world) : m_world(world) {}
 
-    /// Loads the scene file "Scene/<name>" and makes it the active scene. nullptr (logged) when
-    /// the file is missing or broken; then nothing is unloaded either.
+    /// Loads the scene file "Scene/<name>". A Single load makes it the active scene (where new
+    /// root objects go); an Additive one leaves the active scene as it was, unless there was none
+    /// loaded. nullptr (logged) when the file is missing or broken; then nothing is unloaded either.
     Scene* load(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
     /// Unloads a loaded scene by name; false when there is none.
     bool unload(std::string_view name);

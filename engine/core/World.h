@@ -110,6 +110,8 @@ public:
     /// The seed for a generator that the game seeds from the clock: `clockValue`, or the run's
     /// own seed when it was given one, so that such runs stay deterministic.
     std::uint32_t seedFromClock(std::uint32_t clockValue) const { return m_seedGiven ? m_givenSeed : clockValue; }
+    /// The run was given its seed (--seed): generators seeded from the clock take it instead.
+    bool seedGiven() const { return m_seedGiven; }
     RoutineScheduler& routines() { return m_routines; }
     DelayedCalls& delayedCalls() { return m_delayedCalls; }
     /// Runs one frame that covers `realSeconds` of real time (0 to kMaxFrameSeconds; anything else,

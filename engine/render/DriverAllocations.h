@@ -5,7 +5,16 @@
 // so a suppression by library name does not reach them. Wrap driver calls only, never our own
 // allocations. Without the sanitizer it does nothing.
 
+// GCC says __SANITIZE_ADDRESS__; Clang 14 only answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TWOFOLD_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TWOFOLD_LSAN 1
+#endif
+#endif
+
+#if defined(TWOFOLD_LSAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -13,7 +22,7 @@ namespace engine {
 
 class DriverAllocations {
 public:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TWOFOLD_LSAN)
     DriverAllocations() { __lsan_disable(); }
     ~DriverAllocations() { __lsan_enable(); }
 #else

@@ -400,7 +400,12 @@ void GamePlay::stopResultParticle() {
 // Reward scenes
 
 void GamePlay::ShowCoinReward() {
-    world().scenes().load("CoinReward", engine::SceneLoadMode::Additive);
+    // A second reward on top of the first would pay twice and leave one scene behind at closing.
+    if (world().scenes().find("CoinReward")) {
+        engine::Log::warning("the coin reward is already open");
+        return;
+    }
+    if (!world().scenes().load("CoinReward", engine::SceneLoadMode::Additive)) return;
     raise(RunEventKind::RewardOpened);
 }
 

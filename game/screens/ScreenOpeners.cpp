@@ -47,7 +47,7 @@ ScreenOpeners::Entry managerScreen(std::string name, engine::TemplateRef UIManag
 
 std::vector<ScreenOpeners::Entry> builtIn() {
     std::vector<ScreenOpeners::Entry> list;
-    // The fail screen's own class comes with the revive flow; a template alone is only a placeholder.
+    // The fail screen with its revive offer, as a control bound to ShowFailUI opens it.
     list.push_back(managerScreen(
         "FailScreen", &UIManager::FailureScreenTemplate, [](UIManager& ui) { ui.ShowFailUI(); }, "FailScreen"));
     list.push_back({"CoinReward", [](engine::World& w) { return sceneMissing(w, "CoinReward"); },

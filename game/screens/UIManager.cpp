@@ -6,6 +6,7 @@
 #include "game/GameFramework/TransformExtension.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/TouchPad.h"
+#include "game/screens/FailScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/GuideScreen.h"
 #include "game/screens/MainScreen.h"
@@ -111,8 +112,7 @@ void UIManager::ShowResultUI() {
 
 void UIManager::ShowFailUI() {
     setActive(GameScreen.get(), false);
-    // The fail screen's own class comes with the revive flow; until then the last one made counts.
-    if (!m_failScreen) m_failScreen = createUnder(FailureScreenTemplate, Popup);
+    if (!FailScreen::Instance()) createUnder(FailureScreenTemplate, Popup);
 }
 
 void UIManager::ShowSuccScreen() {

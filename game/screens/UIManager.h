@@ -62,7 +62,7 @@ public:
     /// Hall off, touch surface off, pop-ups removed; the run screen keeps its state.
     void ShowResultUI();
     void ShowReviveUI() {}
-    /// Run screen off, then a fail screen unless one is live (no fail screen template: nothing).
+    /// Run screen off, then a fail screen under Popup unless one is live (no template: nothing).
     void ShowFailUI();
 
     // Pop-ups and overlays
@@ -86,5 +86,4 @@ private:
     engine::GameObject* createUnder(const engine::TemplateRef& tpl, const engine::ObjectRef& parent);
 
     static inline engine::ComponentRef<UIManager> s_instance;
-    engine::ObjectRef m_failScreen;
 };

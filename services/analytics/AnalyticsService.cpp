@@ -13,6 +13,8 @@
 #include "engine/core/Trace.h"
 #include "engine/core/TraceRecord.h"
 #include "engine/core/World.h"
+#include "services/analytics/AnalyticsSettings.h"
+#include "services/http/HttpClient.h"
 
 namespace services {
 namespace {
@@ -58,6 +60,7 @@ AnalyticsService::AnalyticsService(AnalyticsServiceOptions options) : m_options(
 
 AnalyticsService::~AnalyticsService() {
     flush();
+    m_uploader.reset();  // stops the thread before the store closes
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -82,23 +85,37 @@ void AnalyticsService::loadSettings() {
         engine::Log::info("analytics: no data folder; events stay local");
         return;
     }
-    std::filesystem::path path = m_options.dataDir / kSettingsFileName;
-    std::optional<std::string> text = readText(path);
-    if (!text) {
-        engine::Log::info("analytics: no settings file " + path.string() + "; events stay local");
+    std::string why;
+    std::optional<AnalyticsSettings> settings = AnalyticsSettings::load(m_options.dataDir, why);
+    if (!settings) {
+        const bool missing = why.starts_with("no settings file");
+        engine::Log::write(missing ? engine::LogLevel::Info : engine::LogLevel::Warning,
+                           "analytics: " + why + "; events stay local");
+        if (!m_options.uploadUrl.empty()) {
+            engine::Log::error("analytics: uploads to " + HttpClient::redactedUrl(m_options.uploadUrl) +
+                               " need the game key and secret in " + (m_options.dataDir / kSettingsFileName).string() +
+                               "; nothing is uploaded");
+        }
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("gameKey") || !doc["gameKey"].is_string() ||
-        !doc.contains("secretKey") || !doc["secretKey"].is_string() || doc["gameKey"].get<std::string>().empty()) {
-        engine::Log::warning("analytics: " + path.string() +
-                             " is not {\"gameKey\": text, \"secretKey\": text}; events stay local");
-        return;
-    }
-    m_gameKey = doc["gameKey"].get<std::string>();
-    // The secret only signs uploads, which this stand-in never makes; it is not kept or shown.
+    m_gameKey = settings->gameKey;
     engine::Log::info("analytics: initialised for game key " + m_gameKey + "; events are kept in " +
                       (m_store->filePath().empty() ? std::string("memory") : m_store->filePath().string()));
+    std::string url = m_options.uploadUrl.empty() ? settings->url : m_options.uploadUrl;
+    if (url.empty()) return;
+    if (m_store->filePath().empty()) {
+        engine::Log::error("analytics: the events have no store file; nothing is uploaded to " +
+                           HttpClient::redactedUrl(url));
+        return;
+    }
+    AnalyticsUploaderOptions u = m_options.upload;
+    u.storeFile = m_store->filePath();
+    u.url = url;
+    u.gameKey = m_gameKey;
+    u.secret = settings->secretKey;  // the settings wipe their copy as they go
+    m_uploader = std::make_unique<AnalyticsUploader>(std::move(u));
+    m_uploader->start();
+    engine::Log::info("analytics: uploading events to " + m_uploader->endpoint());
 }
 
 void AnalyticsService::loadRemoteFile() {
@@ -215,7 +232,8 @@ void AnalyticsService::flush() {
         std::lock_guard lock(m_mutex);
         batch.swap(m_queue);
     }
-    if (!batch.empty()) m_store->append(batch);
+    if (batch.empty()) return;
+    if (m_store->append(batch) && m_uploader) m_uploader->wake(batch.size());
 }
 
 // ---------------------------------------------------------------- timers

@@ -9,10 +9,12 @@
 // initialise(), with the values of the remote file (a JSON object of key → text); then the
 // "updated" listeners run, on the main thread, inside update().
 //
-// The account keys come from <data folder>/analytics.json {"gameKey": "...", "secretKey": "..."};
-// without that file the service still works and says that events stay local. The secret is never
-// logged or traced. Events are sent from the main thread; the queue is locked all the same, so a
-// send never collides with a flush.
+// The account keys come from <data folder>/analytics.json {"gameKey": "...", "secretKey": "...",
+// "url": "..."} (AnalyticsSettings); without that file the service still works and says that
+// events stay local. With an endpoint (the settings' "url", or options.uploadUrl, which wins) the
+// stored events are uploaded in the background by an AnalyticsUploader, signed with the secret;
+// the secret is never logged, traced or sent. Events are sent from the main thread; the queue is locked all the same,
+// so a send never collides with a flush.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +29,7 @@
 
 #include "services/analytics/AnalyticsEventKinds.h"
 #include "services/analytics/AnalyticsEventStore.h"
+#include "services/analytics/AnalyticsUploader.h"
 
 namespace services {
 
@@ -36,6 +39,8 @@ struct AnalyticsServiceOptions {
     double remoteDelaySeconds = 0.5;   // real seconds from initialise() to ready
     std::function<double()> realTime;  // seconds; default: the running world's real time
     std::function<double()> gameTime;  // seconds; default: the running world's game time
+    std::string uploadUrl;             // the collector; empty: the settings' "url", if any
+    AnalyticsUploaderOptions upload;   // batch size, waits and timeout of the uploads (keys and URL are set here)
 };
 
 class AnalyticsService {
@@ -103,6 +108,8 @@ public:
 
     /// The event store (tests and the report read it).
     AnalyticsEventStore& store() { return *m_store; }
+    /// The background uploader; null when events stay local.
+    AnalyticsUploader* uploader() { return m_uploader.get(); }
 
 private:
     struct Timer {
@@ -133,6 +140,8 @@ private:
     bool m_remoteReady = false;
     std::vector<std::pair<int, std::function<void()>>> m_remoteListeners;
     int m_nextListenerId = 1;
+
+    std::unique_ptr<AnalyticsUploader> m_uploader;  // after the store: stops before it closes
 };
 
 }  // namespace services

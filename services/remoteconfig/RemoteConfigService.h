@@ -11,12 +11,27 @@
 // wait until activate. Times (fetch time, throttle end) are wall-clock seconds since the Unix
 // epoch, counted from a start moment plus the run's real time, so a headless run given a fixed
 // start moment stays deterministic. Main thread only.
+//
+// Over HTTP (options.url set): a fetch is one GET of the studio's configuration document (a JSON
+// object of key -> text) on a worker thread; update() picks the answer up, so no frame ever waits
+// on the network. The profile then decides only the dependency check. Transport results map to
+// the outcomes above: 2xx with a JSON object -> success; 304 (the cached document's ETag still
+// holds) -> success with the cached values; 429, or 503 with Retry-After -> throttled until the
+// time the server names (else the profile's throttle); a timeout, an unreachable host or another
+// HTTP error -> failure; a body that is not a JSON object or a redirect loop -> faulted; a fetch
+// asked while one is in flight -> pending; cancelFetch() -> cancelled. The last good document
+// and its ETag are kept in options.cacheFile: its values are the active ones from the start, so
+// an offline start serves them.
 
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "services/remoteconfig/RemoteConfigProfile.h"
@@ -28,6 +43,20 @@ struct RemoteConfigServiceOptions {
     RemoteConfigProfile profile;
     std::function<double()> realTime;  // seconds; default: the running world's real time
     double startEpochSeconds = 0.0;    // wall clock at real time 0; 0: the system clock at construction
+
+    // Over HTTP
+    std::string url;                  // the configuration document; empty: the profile answers
+    std::filesystem::path cacheFile;  // the last good document and its ETag; empty: none kept
+    double timeoutSeconds = 10.0;     // one fetch, connection included
+};
+
+/// The remote-configuration settings of a data folder: <data>/remote_config.json {"url": "..."}.
+struct RemoteConfigSettings {
+    static constexpr const char* kFileName = "remote_config.json";
+    static constexpr const char* kCacheFileName = "remote_config.cache.json";
+    std::string url;  // empty: no settings file or no url in it
+    /// Reads the file; a missing file gives empty settings, a bad one is logged and ignored.
+    static RemoteConfigSettings load(const std::filesystem::path& dataDir);
 };
 
 /// What the service knows about the last fetch.
@@ -67,6 +96,12 @@ public:
     /// `cacheExpirationSeconds`; `then` gets how the task ended after the profile's latency.
     void fetchAsync(double cacheExpirationSeconds, std::function<void(FetchTaskStatus)> then);
     const RemoteConfigInfo& info() const { return m_info; }
+    /// Abandons the fetch in flight (HTTP only): its continuation gets Cancelled.
+    void cancelFetch();
+    /// A fetch is waiting for its answer.
+    bool fetchInFlight() const { return m_http != nullptr; }
+    /// The ETag of the cached document ("" without one).
+    const std::string& etag() const { return m_etag; }
     /// Makes the last fetched values the active ones (from the next update on); `then` gets
     /// whether anything new became active.
     void activateAsync(std::function<void(bool)> then = {});
@@ -100,6 +135,11 @@ private:
     void schedule(double delaySeconds, std::function<void()> run);
     double realNow() const;
     void answerFetch(FetchTaskStatus& status);
+    struct HttpFetch;
+    void startHttpFetch(std::function<void(FetchTaskStatus)> then);
+    void finishHttpFetch();
+    void loadCache();
+    void saveCache(const std::string& etag);
 
     RemoteConfigServiceOptions m_options;
     RemoteConfigInfo m_info;
@@ -111,6 +151,11 @@ private:
     std::vector<Pending> m_pending;
     std::uint64_t m_nextOrder = 1;
     std::vector<std::string> m_events;
+
+    std::shared_ptr<HttpFetch> m_http;  // the fetch in flight
+    std::thread m_httpThread;
+    std::string m_etag;                                        // of the cached document
+    std::map<std::string, std::string, std::less<>> m_cached;  // the cached document's values
 };
 
 }  // namespace services
