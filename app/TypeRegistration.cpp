@@ -12,6 +12,7 @@
 #include "game/ads/UnityAd.h"
 #include "game/analytics/AnalyticsTypes.h"
 #include "game/audio/GameAudioTypes.h"
+#include "game/gameplay/EffectTypes.h"
 #include "game/gameplay/GamePlayTypes.h"
 #include "game/gameplay/GameplayDataTypes.h"
 #include "game/gameplay/RoadTypes.h"
@@ -33,6 +34,7 @@ void registerAllTypes() {
     registerObjectHelperTypes();
     registerGameAudioTypes();
     registerGamePlayTypes();
+    registerEffectTypes();
     registerScreenTypes();
     registerSkinTypes();
     registerShopTypes();

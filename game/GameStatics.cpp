@@ -11,6 +11,7 @@ namespace GGame {
 
 void GameStatics::Reset() {
     Game::Reset();
+    EventManager::listeners.clear();
     RandomTools::Reset();
 
     Ads::CanShowBanner = false;

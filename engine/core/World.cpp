@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TemplateInstantiator.h"
 #include "engine/core/Trace.h"
@@ -57,6 +58,7 @@ World::World(const WorldOptions& options)
       m_givenSeed(options.seed) {
     s_current = this;
     m_scenes = std::make_unique<SceneManager>(*this);
+    m_pool = std::make_unique<ObjectPool>(*this);
     m_activeScene = createScene("Untitled").id;
     Trace::setMoment(0, 0.0);
 }
@@ -234,13 +236,17 @@ void World::activateTree(GameObject& object) {
         if (!object.activeInHierarchy()) return;
         createAndEnable(*object.m_components[i]);
     }
-    std::vector<ObjectId> children;
+    // The children's ids on a shared stack rather than a list of their own: switching a pooled
+    // effect on allocates nothing once the stack has grown.
+    const size_t base = m_treeWalk.size();
     for (Transform* t : object.m_transform.m_children)
-        children.push_back(t->gameObject().id());
-    for (ObjectId id : children) {
-        GameObject* child = resolve(id);
+        m_treeWalk.push_back(t->gameObject().id());
+    const size_t end = m_treeWalk.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* child = resolve(m_treeWalk[i]);
         if (child && child->m_activeSelf && child->m_transform.parent() == &object.m_transform) activateTree(*child);
     }
+    m_treeWalk.resize(base);
 }
 
 void World::deactivateTree(GameObject& object) {
@@ -249,13 +255,15 @@ void World::deactivateTree(GameObject& object) {
         disableComponent(c);
         m_routines.stopAll(c.id());  // deactivation stops an object's sequences
     }
-    std::vector<ObjectId> children;
+    const size_t base = m_treeWalk.size();
     for (Transform* t : object.m_transform.m_children)
-        children.push_back(t->gameObject().id());
-    for (ObjectId id : children) {
-        GameObject* child = resolve(id);
+        m_treeWalk.push_back(t->gameObject().id());
+    const size_t end = m_treeWalk.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* child = resolve(m_treeWalk[i]);
         if (child && child->m_activeSelf) deactivateTree(*child);
     }
+    m_treeWalk.resize(base);
 }
 
 void World::setObjectActive(GameObject& object, bool active) {

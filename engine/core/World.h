@@ -30,6 +30,7 @@
 
 namespace engine {
 
+class ObjectPool;
 class SceneManager;
 class TemplateInstantiator;
 
@@ -99,6 +100,8 @@ public:
     GameObject* instantiate(const TemplateRef& tpl, GameObject* parent = nullptr);
     GameObject* instantiate(std::string_view templatePath, GameObject* parent = nullptr);
     SceneManager& scenes() { return *m_scenes; }
+    /// Spawning and despawning of reusable instances by template (ObjectPool.h).
+    ObjectPool& pool() { return *m_pool; }
 
     // Time and the frame loop
     Time& time() { return m_time; }
@@ -235,6 +238,7 @@ private:
     World* m_previous = nullptr;
     std::unique_ptr<AssetDatabase> m_assets;
     std::unique_ptr<SceneManager> m_scenes;
+    std::unique_ptr<ObjectPool> m_pool;
     Time m_time;
     Random m_random;
     bool m_seedGiven = false;
@@ -253,7 +257,8 @@ private:
     std::vector<ObjectId> m_startQueue;
     std::vector<ObjectId> m_destroyQueue;
     std::vector<ObjectId> m_destroyComponentQueue;
-    int m_suspendHooks = 0;  // > 0 while a template is being built
+    std::vector<ObjectId> m_treeWalk;  // children being (de)activated, a stack shared by the nested walks
+    int m_suspendHooks = 0;            // > 0 while a template is being built
 
     std::vector<std::unique_ptr<Scene>> m_sceneList;
     std::uint32_t m_nextSceneId = 1;

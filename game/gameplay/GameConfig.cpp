@@ -155,6 +155,11 @@ void GameConfig::Bind(engine::TypeRegistry& registry) {
         .field("GoalFxOffsetY", &GameConfig::GoalFxOffsetY)
         .field("HoleForceDown", &GameConfig::HoleForceDown)
         .field("HoleStartSpeedY", &GameConfig::HoleStartSpeedY)
+        .field("MergeFx", &GameConfig::MergeFx)
+        .field("SplitFx", &GameConfig::SplitFx)
+        .field("GoalFx", &GameConfig::GoalFx)
+        .field("WinFx", &GameConfig::WinFx)
+        .field("SplashFx", &GameConfig::SplashFx)
         .field("BallTemplates",
                [](GameConfig& c, const engine::FieldReader& r) {
                    std::vector<engine::TemplateRef> templates;

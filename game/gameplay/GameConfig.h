@@ -62,6 +62,13 @@ public:
     /// Number-ball templates by value: position k holds the ball of value 2^(k+1).
     std::vector<engine::TemplateRef> BallTemplates;
 
+    // Effects, spawned from the object pool (an empty reference shows nothing)
+    engine::TemplateRef MergeFx;   // at the ball when it absorbs a number ball
+    engine::TemplateRef SplitFx;   // at the ball when a trap halves it
+    engine::TemplateRef GoalFx;    // above the hole the ball dropped into
+    engine::TemplateRef WinFx;     // over the ball when the level is won
+    engine::TemplateRef SplashFx;  // where a falling ball meets the water
+
     // Steering
     float RoadMaxX = 8.0f;              // u: half width of the road
     float BallDragRotate = 10.0f;       // °/u: sideways tilt of the ball's pivot per unit of steering

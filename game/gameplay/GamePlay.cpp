@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/core/TraceRecord.h"
@@ -27,6 +28,7 @@
 #include "game/gameplay/LevelTable_LevelDatas.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerBall.h"
+#include "game/gameplay/PooledItem.h"
 #include "game/profile/Game.h"
 #include "game/shop/SkinManager.h"
 
@@ -143,6 +145,7 @@ void GamePlay::ResetGame(bool /*isHall*/) {
     SetProgress(0.0f);
     stopResultParticle();
     SetDefaultCamera();
+    PooledItems.clear();
     startRoutine(ResetGameCo());
 }
 
@@ -170,6 +173,10 @@ int GamePlay::chooseCatalogueIndex() {
 
 engine::Routine GamePlay::LoadLevel() {
     if (::Level* old = Level.get()) {
+        // Pooled effects still playing under the level go back to their pools rather than die
+        // with it.
+        for (PooledItem* item : old->gameObject().getComponentsInChildren<PooledItem>(true))
+            item->Despawn();
         // Destruction waits for the end of the frame; until then the replaced level would still
         // take part in this frame's physics steps, where its number balls touch and merge with
         // their twins of the new level. Deactivated, it leaves the simulation at once.
@@ -307,6 +314,14 @@ engine::Routine GamePlay::GameSuccessCo() {
         fx->play();
         for (engine::AudioSource* source : fx->gameObject().getComponentsInChildren<engine::AudioSource>())
             source->play();
+    } else if (GameConfig && GameConfig->WinFx.valid()) {
+        // Over the ball in its hole, under the level, which gives it back to the pool when replaced.
+        ::PlayerBall* playerBall = ball();
+        ::Level* level = Level.get();
+        if (playerBall && level) {
+            glm::vec3 at = playerBall->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+            world().pool().spawn(GameConfig->WinFx.path, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &level->gameObject());
+        }
     }
     if (!IsSkipping) co_await engine::waitSeconds(0.2);
     playSound("level_complete");
@@ -476,7 +491,11 @@ void GamePlay::onUpdate() {
 }
 
 void GamePlay::DespawnAllPoolItems() {
-    // No pooled effect registers itself with the controller in this game; nothing to give back.
+    std::erase_if(PooledItems, [](const engine::ComponentRef<PooledItem>& item) { return !item; });
+    for (const engine::ComponentRef<PooledItem>& item : PooledItems) {
+        if (!item->IsDespawned) item->Despawn();
+    }
+    std::erase_if(PooledItems, [](const engine::ComponentRef<PooledItem>& item) { return item->IsDespawned; });
 }
 
 // Presses

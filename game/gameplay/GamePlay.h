@@ -37,6 +37,7 @@ class VirtualCamera;
 class Level;
 class LevelTable_LevelDatas;
 class PlayerBall;
+class PooledItem;
 
 class GamePlay : public engine::Component {
 public:
@@ -91,11 +92,15 @@ public:
     engine::ComponentRef<engine::VirtualCamera> CMDefault;   // the run camera
     engine::ComponentRef<engine::VirtualCamera> CMFallDead;  // the water-fall camera
     engine::ComponentRef<engine::CameraImpulseSource> CMImpulseSource;
-    engine::ObjectRef CameraPointer;                              // follow target of the run camera
-    engine::ObjectRef CameraPointerFallDead;                      // follow target of the water-fall camera
-    engine::ObjectRef SeaRoot;                                    // the sea, moved along the road with the ball
-    engine::ComponentRef<engine::MeshRenderer> Water;             // its material follows the theme
-    engine::ComponentRef<engine::ParticleSystem> ResultParticle;  // the win effect
+    engine::ObjectRef CameraPointer;                   // follow target of the run camera
+    engine::ObjectRef CameraPointerFallDead;           // follow target of the water-fall camera
+    engine::ObjectRef SeaRoot;                         // the sea, moved along the road with the ball
+    engine::ComponentRef<engine::MeshRenderer> Water;  // its material follows the theme
+    engine::ComponentRef<engine::ParticleSystem>
+        ResultParticle;  // the win effect of the scene (unset: the pooled GameConfig.WinFx)
+
+    /// Pooled effect items registered with the controller; emptied at each reset.
+    std::vector<engine::ComponentRef<PooledItem>> PooledItems;
 
     // Runs (called through Instance() on the main thread)
     /// Starts a fresh run of the current level (the flag changes nothing).
@@ -154,7 +159,8 @@ public:
     void ResetoreDampling();
     /// Moves both camera targets with the ball; returns the run camera target's position.
     glm::vec3 UpdateCameraPointer();
-    /// Despawns the pooled items registered with the controller.
+    /// Despawns the pooled items registered with the controller: entries that are gone are
+    /// dropped, the others not yet despawned are despawned, then the despawned ones are dropped.
     void DespawnAllPoolItems();
 
     // Presses of the touch surface

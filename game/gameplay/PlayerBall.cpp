@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Trace.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -163,6 +164,7 @@ void PlayerBall::onPhysicsStep() {
         engine::tweenMoveY(transform(), c->FallDeadCameraMinY - 0.2f * scaleY, c->FallDeadBuoyancyDura)
             .ease(c->FallDeadBuoyancyCurve);
         m_isEnterWater = true;
+        playEffect({}, c->SplashFx, glm::vec3(p.x, c->FallDeadCameraMinY, p.z));
         trace("water");
     }
 }
@@ -222,7 +224,7 @@ void PlayerBall::split() {
     m_ballScale = s;
     startScaleTween(s, true);
     Vibrator::VibratorMedium();
-    if (engine::ParticleSystem* fx = _splitParticle.get()) fx->play();
+    playEffect(_splitParticle, config() ? config()->SplitFx : engine::TemplateRef{}, transform().position());
     trace("split");
 }
 
@@ -240,7 +242,7 @@ void PlayerBall::merge(engine::GameObject& numberBall) {
     ChangeBall(Num, s);
     m_ballScale = s;
     startScaleTween(s, false);
-    if (engine::ParticleSystem* fx = _mergeParticle.get()) fx->play();
+    playEffect(_mergeParticle, config() ? config()->MergeFx : engine::TemplateRef{}, transform().position());
     Vibrator::VibratorMedium();
     trace("merge");
 }
@@ -384,10 +386,20 @@ void PlayerBall::OnGoalMoveComplete() {
 engine::Routine PlayerBall::PlayGoalFx(glm::vec3 pos) {
     const ::GameConfig* c = config();
     co_await engine::waitSeconds(c ? c->GoalFxDelay : 0.0f);
-    engine::ParticleSystem* fx = _goalParticle.get();
-    if (!fx) co_return;
-    fx->transform().setPosition(pos + glm::vec3(0.0f, c ? c->GoalFxOffsetY : 0.0f, 0.0f));
-    fx->play();
+    const glm::vec3 at = pos + glm::vec3(0.0f, c ? c->GoalFxOffsetY : 0.0f, 0.0f);
+    if (engine::ParticleSystem* fx = _goalParticle.get()) fx->transform().setPosition(at);
+    playEffect(_goalParticle, c ? c->GoalFx : engine::TemplateRef{}, at);
+}
+
+void PlayerBall::playEffect(const engine::ComponentRef<engine::ParticleSystem>& own, const engine::TemplateRef& pooled,
+                            const glm::vec3& pos) {
+    if (engine::ParticleSystem* fx = own.get()) {
+        fx->play();
+        return;
+    }
+    if (!pooled.valid()) return;
+    ::Level* lvl = level();
+    world().pool().spawn(pooled.path, pos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), lvl ? &lvl->gameObject() : nullptr);
 }
 
 void PlayerBall::Bind(engine::TypeRegistry& registry) {

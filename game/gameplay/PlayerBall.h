@@ -103,6 +103,10 @@ private:
     void setCollidersEnabled(bool on);
     void fail();
     void trace(const char* event) const;
+    /// Plays the level's own effect when the template set one; otherwise spawns the pooled effect
+    /// `pooled` at `pos` (world units) under the ball's level, which gives it back when replaced.
+    void playEffect(const engine::ComponentRef<engine::ParticleSystem>& own, const engine::TemplateRef& pooled,
+                    const glm::vec3& pos);
 
     float m_ballScale = 1.0f;
     float m_lastBallScale = 1.0f;

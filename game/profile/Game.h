@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/GameFramework/EventManager.h"
 #include "game/GameFramework/Singleton.h"
 #include "game/profile/LevelManager1.h"
 #include "game/profile/User.h"
@@ -19,6 +20,8 @@ public:
     static LevelManager1& LevelManager();
     /// The skin catalogue.
     static ::SkinManager& SkinManager();
+    /// The event bus.
+    static ::EventManager& EventManager();
 
     // Start-up flags
     static bool IsAnalysisInited() { return s_isAnalysisInited; }
@@ -45,6 +48,7 @@ private:
     static inline std::shared_ptr<::User> user;
     static inline std::shared_ptr<LevelManager1> levelManager;
     static inline std::shared_ptr<::SkinManager> skinManager;
+    static inline std::shared_ptr<::EventManager> eventManager;
     static inline bool s_isAnalysisInited = false;
     static inline bool s_isAdsInited = false;
 };

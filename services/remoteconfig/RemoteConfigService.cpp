@@ -352,6 +352,8 @@ void RemoteConfigService::saveCache(const std::string& etag) {
 // ---------------------------------------------------------------- vendor events
 
 void RemoteConfigService::logEvent(std::string_view name) {
+    if (m_events.size() >= 2 * kKeptEvents)
+        m_events.erase(m_events.begin(), m_events.end() - static_cast<std::ptrdiff_t>(kKeptEvents - 1));
     m_events.emplace_back(name);
     engine::Trace::write(engine::TraceRecord("vendor").add("event", name));
 }

@@ -24,6 +24,7 @@
 // an offline start serves them.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -111,8 +112,10 @@ public:
     // The vendor's event log
     /// Logs a named event; traced as {"kind":"vendor","event":name}.
     void logEvent(std::string_view name);
-    /// Every event logged, in order.
+    /// The events logged, in order: at least the last kKeptEvents of them. Older ones are dropped
+    /// in blocks, so a long run (the game logs a few events every level) keeps its size.
     const std::vector<std::string>& loggedEvents() const { return m_events; }
+    static constexpr std::size_t kKeptEvents = 256;
 
     // Time
     /// Wall-clock seconds since the Unix epoch, as the service counts them.

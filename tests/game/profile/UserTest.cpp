@@ -81,6 +81,13 @@ TEST_F(UserTest, GameMakesTheProfileOnceAndKeepsIt) {
     EXPECT_EQ(&GGame::Game::LevelManager(), &GGame::Game::LevelManager());
 }
 
+TEST_F(UserTest, GameMakesTheEventManagerAtItsFirstUseAndKeepsIt) {
+    EventManager& bus = GGame::Game::EventManager();
+    EXPECT_EQ(GGame::Singleton<EventManager>::Instance().get(), &bus);
+    EXPECT_TRUE(bus.allEvents.contains("EventName.Test"));
+    EXPECT_EQ(&GGame::Game::EventManager(), &bus);
+}
+
 TEST_F(UserTest, ModuleFlags) {
     EXPECT_FALSE(GGame::Game::IsAllModuleInited());
     GGame::Game::SetIsAnalysisInited(true);

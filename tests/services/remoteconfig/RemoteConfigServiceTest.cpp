@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -182,6 +183,17 @@ TEST(RemoteConfigService, VendorEventsAreKeptAndTraced) {
     EXPECT_EQ(c.service->loggedEvents(), (std::vector<std::string>{"[vem]init ads", "local ad config"}));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(R"("event":"[vem]init ads")"), std::string::npos) << lines[0];
+}
+
+TEST(RemoteConfigService, ALongRunKeepsOnlyTheLatestVendorEvents) {
+    Clocked c;
+    const std::size_t kept = RemoteConfigService::kKeptEvents;
+    for (std::size_t i = 0; i < 10 * kept + 3; ++i) c.service->logEvent("event " + std::to_string(i));
+    const auto& events = c.service->loggedEvents();
+    ASSERT_GE(events.size(), kept);
+    EXPECT_LE(events.size(), 2 * kept);
+    for (std::size_t k = 0; k < kept; ++k)  // the latest ones, in order, the last one last
+        EXPECT_EQ(events[events.size() - 1 - k], "event " + std::to_string(10 * kept + 2 - k));
 }
 
 TEST(RemoteConfigService, InstanceIsRemovedWhenTheServiceGoes) {
