@@ -188,7 +188,8 @@ TEST(RemoteConfigService, VendorEventsAreKeptAndTraced) {
 TEST(RemoteConfigService, ALongRunKeepsOnlyTheLatestVendorEvents) {
     Clocked c;
     const std::size_t kept = RemoteConfigService::kKeptEvents;
-    for (std::size_t i = 0; i < 10 * kept + 3; ++i) c.service->logEvent("event " + std::to_string(i));
+    for (std::size_t i = 0; i < 10 * kept + 3; ++i)
+        c.service->logEvent("event " + std::to_string(i));
     const auto& events = c.service->loggedEvents();
     ASSERT_GE(events.size(), kept);
     EXPECT_LE(events.size(), 2 * kept);
