@@ -189,9 +189,9 @@ def ball_picture(pattern, main, second):
             z = math.sqrt(1.0 - d2)
             light = max(0.0, (-0.45 * u - 0.55 * v + 0.7 * z))
             c = shade(base, 0.45 + 0.7 * light)
-            spec = max(0.0, math.hypot(u + 0.35, v + 0.4))
-            if spec < 0.22:
-                c = mix(c, (255, 255, 255), 0.75 * (1 - spec / 0.22))
+            glint = max(0.0, math.hypot(u + 0.35, v + 0.4))
+            if glint < 0.22:
+                c = mix(c, (255, 255, 255), 0.75 * (1 - glint / 0.22))
             return c + (255,)
         sx, sy = (x - 64) / 40.0, (y - 116) / 7.0
         if sx * sx + sy * sy <= 1.0:

@@ -91,7 +91,7 @@ Outcome dropKind(const std::vector<Footprint>& support, const glm::vec3& at) {
 
 }  // namespace
 
-RunResult playLevel(const RunSpec& spec, const std::filesystem::path& assets, const std::filesystem::path& dataDir,
+RunResult playLevel(const RunSpec& run, const std::filesystem::path& assets, const std::filesystem::path& dataDir,
                     double maxSeconds) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
@@ -99,14 +99,14 @@ RunResult playLevel(const RunSpec& spec, const std::filesystem::path& assets, co
     {
         app::AppOptions o;
         o.headless = true;
-        o.autoplay = !spec.noInput;
-        o.botSkill = spec.skill;
-        o.seed = spec.seed;
+        o.autoplay = !run.noInput;
+        o.botSkill = run.skill;
+        o.seed = run.seed;
         o.dataDir = dataDir;
         o.throwawayData = true;
         o.assetsDir = assets;
         app::Runtime runtime(o);
-        GGame::Game::User().SetLevelNum(spec.level);
+        GGame::Game::User().SetLevelNum(run.level);
         double start = -1.0;
         float startY = 0.0f;
         bool dropped = false;

@@ -36,9 +36,9 @@ struct RunResult {
     double seconds = 0.0;       // game seconds from the level's start to its end
 };
 
-/// Plays `spec` with the content under `assets`, in the data folder `dataDir` (emptied before and
+/// Plays `run` with the content under `assets`, in the data folder `dataDir` (emptied before and
 /// removed after). At most `maxSeconds` of game time from the level's start.
-RunResult playLevel(const RunSpec& spec, const std::filesystem::path& assets, const std::filesystem::path& dataDir,
+RunResult playLevel(const RunSpec& run, const std::filesystem::path& assets, const std::filesystem::path& dataDir,
                     double maxSeconds = 300.0);
 
 }  // namespace levels
