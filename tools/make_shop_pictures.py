@@ -15,12 +15,10 @@ sampled 3 x 3 times per pixel. Only the standard library.
 import json
 import math
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_icons import arc, capsule, circle, minus, polygon, rect, ring, union  # noqa: E402
+from make_icons import arc, capsule, circle, minus, polygon, rect, ring, union, write_png  # noqa: E402
 
 SIZE = 128
 SAMPLES = 3
@@ -164,17 +162,6 @@ def rasterize(colour_at):
                 row += bytes(4)
         rows.append(bytes(row))
     return rows
-
-
-def write_png(path, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + row for row in rows)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def ball_picture(pattern, main, second):

@@ -20,9 +20,7 @@ import json
 import math
 import os
 import random
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_icons  # noqa: E402  (shapes)
@@ -145,17 +143,6 @@ def template_name(skin):
 
 # --- pictures ----------------------------------------------------------------------------------
 
-def write_png(path, width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + row for row in rows)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def pattern_rows(pattern):
     rows = []
     for py in range(PATTERN_H):
@@ -275,8 +262,8 @@ def main():
         os.makedirs(folder, exist_ok=True)
     records = []
     for skin in SKINS:
-        write_png(os.path.join(icons, skin["name"] + ".png"), ICON, ICON, icon_rows(skin))
-        write_png(os.path.join(patterns, skin["name"] + ".png"), PATTERN_W, PATTERN_H, pattern_rows(skin["pattern"]))
+        make_icons.write_png(os.path.join(icons, skin["name"] + ".png"), icon_rows(skin))
+        make_icons.write_png(os.path.join(patterns, skin["name"] + ".png"), pattern_rows(skin["pattern"]))
         write_json(os.path.join(cars, template_name(skin) + ".json"), skin_template(skin))
         records.append({"SkinId": skin["id"], "TemplateName": template_name(skin), "Path": "",
                         "Icon": skin["name"], "Invaild": False, "IsUnlock": bool(skin.get("unlocked"))})

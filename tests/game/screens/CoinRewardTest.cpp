@@ -31,6 +31,7 @@
 #include "game/screens/SuccScreen.h"
 #include "game/screens/UIManager.h"
 #include "tests/game/gameplay/ControllerWorld.h"
+#include "tests/game/screens/ReadyVideoNetwork.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -58,33 +59,13 @@ TEST(CoinFlyShares, EachCoinCarriesItsShareAndTheLastOneTheRest) {
     }
 }
 
-/// A network with one rewarded video for coins: a show keeps the task (the video plays) until
-/// close() reports how it ended.
-class CoinVideoNetwork : public AdBase {
-public:
-    ::Advertiser Advertiser() const override { return ::Advertiser::AdMob; }
-    void InitSdkParams() override {}
-    engine::Routine Init() override { co_return; }
-    bool IsRewardedVideoReady(AdPlacement) override { return true; }
-    bool ShowRewardedVideo(std::shared_ptr<AdTask> task, int) override {
-        playing = std::move(task);
-        return true;
-    }
-    void close(bool watched) {
-        ASSERT_TRUE(playing);
-        playing->OnAdCompletedSuccess(watched, ::Advertiser::AdMob);
-        playing.reset();
-    }
-    std::shared_ptr<AdTask> playing;
-};
-
 class CoinRewardFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         w.emplace(1);
         savedFactories = Ads::AdapterFactories();
         Ads::AdapterFactories() = {[this] {
-            network = std::make_shared<CoinVideoNetwork>();
+            network = std::make_shared<ReadyVideoNetwork>();
             return network;
         }};
         ui = &w->host().addInterface();
@@ -115,7 +96,7 @@ protected:
     bool rewardOpen() { return w->world().scenes().find("CoinReward") != nullptr; }
 
     std::vector<Ads::AdapterFactory> savedFactories;
-    std::shared_ptr<CoinVideoNetwork> network;
+    std::shared_ptr<ReadyVideoNetwork> network;
     std::optional<ControllerWorld> w;
     engine::UiSystem* ui = nullptr;
     Ads* ads = nullptr;

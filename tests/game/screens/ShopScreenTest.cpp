@@ -37,28 +37,9 @@
 #include "game/shop/ShopControls.h"
 #include "services/analytics/AnalyticsService.h"
 #include "tests/game/gameplay/ControllerWorld.h"
+#include "tests/game/screens/ReadyVideoNetwork.h"
 
 namespace {
-
-/// A network whose shop videos are always ready; a show keeps the task until close() says how
-/// the viewer ended it.
-class ShopVideoNetwork : public AdBase {
-public:
-    ::Advertiser Advertiser() const override { return ::Advertiser::AdMob; }
-    void InitSdkParams() override {}
-    engine::Routine Init() override { co_return; }
-    bool IsRewardedVideoReady(AdPlacement) override { return true; }
-    bool ShowRewardedVideo(std::shared_ptr<AdTask> task, int) override {
-        playing = std::move(task);
-        return true;
-    }
-    void close(bool watched) {
-        ASSERT_TRUE(playing);
-        playing->OnAdCompletedSuccess(watched, ::Advertiser::AdMob);
-        playing.reset();
-    }
-    std::shared_ptr<AdTask> playing;
-};
 
 class ShopScreenTest : public ::testing::Test {
 protected:
@@ -69,7 +50,7 @@ protected:
         w.emplace(1);
         savedFactories = Ads::AdapterFactories();
         Ads::AdapterFactories() = {[this] {
-            network = std::make_shared<ShopVideoNetwork>();
+            network = std::make_shared<ReadyVideoNetwork>();
             return network;
         }};
         ui = &w->host().addInterface();
@@ -162,7 +143,7 @@ protected:
 
     std::unique_ptr<services::AnalyticsService> analytics;
     std::vector<Ads::AdapterFactory> savedFactories;
-    std::shared_ptr<ShopVideoNetwork> network;
+    std::shared_ptr<ReadyVideoNetwork> network;
     std::optional<ControllerWorld> w;
     engine::UiSystem* ui = nullptr;
 };
